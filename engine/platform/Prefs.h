@@ -1,0 +1,42 @@
+#pragma once
+// Stored preferences: string-keyed ints, floats and strings that survive
+// restarts. Every change is written to disk at once, atomically, as JSON that
+// keeps each value's type.
+#include <string>
+
+namespace engine {
+
+class Prefs {
+ public:
+  /// The stored int, or `fallback` when the key is absent or holds another type.
+  static int GetInt(const std::string& key, int fallback = 0);
+  /// The stored float, or `fallback` when the key is absent or holds another type.
+  static float GetFloat(const std::string& key, float fallback = 0.0f);
+  /// The stored string, or `fallback` when the key is absent or holds another type.
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+
+  /// Stores the int and writes the file.
+  static void SetInt(const std::string& key, int value);
+  /// Stores the float and writes the file. Non-finite values are refused with
+  /// a warning (they have no JSON form).
+  static void SetFloat(const std::string& key, float value);
+  /// Stores the string and writes the file.
+  static void SetString(const std::string& key, const std::string& value);
+
+  /// True when the key holds a value of any type.
+  static bool HasKey(const std::string& key);
+  /// Removes the key and writes the file.
+  static void DeleteKey(const std::string& key);
+  /// Removes every key and writes the file.
+  static void DeleteAll();
+
+  /// Uses this file from now on and reads it. A missing file is empty; an
+  /// unreadable or corrupt one is moved aside to `<path>.corrupt` and logged.
+  static void Load(const std::string& path);
+  /// Forgets the values in memory; the next use loads ConfigDir()/prefs.json.
+  static void Reset();
+  /// The file in use (loading the default one if none is yet).
+  static std::string FilePath();
+};
+
+}  // namespace engine
