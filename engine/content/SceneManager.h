@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Sequence.h"
+
 namespace engine {
 
 class Scene;
@@ -27,6 +29,7 @@ class AsyncOperation {
 
  private:
   friend class SceneManager;
+  friend class SceneQueue;
   bool done_ = false;
   float progress_ = 0;
   std::string error_;
@@ -34,15 +37,27 @@ class AsyncOperation {
   int buildIndex_ = -1;
 };
 
+/// Waits in a timed sequence until a load or unload is done: `co_await WaitFor(op);`.
+/// Prefer it to `co_await WaitUntil([op] { ... })`: GCC 12 destroys a lambda that
+/// captures a shared pointer twice when it is written inside a co_await (a
+/// compiler bug); a lambda made before the co_await is fine.
+inline detail::WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> op) {
+  return WaitUntil([op = std::move(op)] { return !op || op->isDone(); });
+}
+
 class SceneManager {
  public:
-  /// Starts loading; the scene goes live in a later frame. A bad index or name
-  /// gives an operation that fails at once with a log line.
+  /// Starts loading: the file is read and built, inactive, at the start of the
+  /// next frame, and the scene goes live at the start of the frame after, once
+  /// every earlier request is done. A bad index or name gives an operation that
+  /// fails at once with a log line; a bad file one that fails when it is read.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
   /// Loads at the start of the next frame (like the async form, but done after one frame).
   static std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
   static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  /// Unloads a loaded (or loading) scene at the start of the next frame, after
+  /// earlier requests: its objects are switched off and destroyed.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 
   static Scene* GetActiveScene();
@@ -54,6 +69,8 @@ class SceneManager {
   static std::string SceneNameAt(int buildIndex);
 
   /// Hooks the manager into a world's frame loop (done by the game at start-up).
+  /// One world at a time; the queries above look at it (or, unattached, at the
+  /// current world). A world destroyed while attached is simply forgotten.
   static void Attach(World& world);
   static void Detach(World& world);
   /// Loads a scene file completely now, bypassing the frame loop (tests, tools).

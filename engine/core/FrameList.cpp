@@ -15,7 +15,9 @@ void FrameList::Remove(Behaviour& b) {
   items_[static_cast<size_t>(b.frameSlot_)] = nullptr;
   b.frameSlot_ = -1;
   ++holes_;
-  if (passes_ == 0) Compact();
+  // Closing the holes is a pass over the whole list: wait until they are many,
+  // so switching off or destroying thousands of behaviours stays linear.
+  if (passes_ == 0 && holes_ * 2 > items_.size()) Compact();
 }
 
 void FrameList::Compact() {

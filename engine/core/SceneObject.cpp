@@ -47,7 +47,13 @@ void SceneObject::OnParentChanged() {
       roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     scene_ = parent->object().scene();
-    prototype_ = parent->object().prototype_;
+    // The whole subtree follows its new parent into (or out of) the hidden originals.
+    bool hidden = parent->object().prototype_;
+    auto mark = [hidden](auto& self, SceneObject& o) -> void {
+      o.prototype_ = hidden;
+      for (Transform* child : o.transform_.children()) self(self, child->object());
+    };
+    mark(mark, *this);
   } else if (scene_ || !prototype_) {
     if (!scene_) scene_ = world_.ActiveScene();
     auto& roots = scene_->roots_;

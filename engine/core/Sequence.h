@@ -7,6 +7,10 @@
 //     co_await engine::WaitEndOfFrame();    // after this frame's rendering
 //     co_await engine::WaitUntil([&] { return load->isDone(); });
 //   }
+//
+// Capture by reference, or make the lambda before the co_await: GCC 12 destroys a
+// lambda that captures a shared_ptr by value twice when it is written inside the
+// co_await expression. For scene loads use SceneManager::WaitFor(op).
 //   StartSequence(Swing());
 //
 // A sequence ends when its component is destroyed or its object switched off.

@@ -1,6 +1,8 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace codec {
@@ -12,9 +14,12 @@ bool JsonNumber(const Json& j, float& out) {
 }
 
 bool JsonVector(const Json& j, float* out, int count) {
-  if (!j.is_array() || static_cast<int>(j.size()) != count) return false;
+  if (!j.is_array() || static_cast<int>(j.size()) != count || count > 4) return false;
+  // Read into a scratch copy so a refused list leaves the field as it was.
+  float parts[4];
   for (int i = 0; i < count; ++i)
-    if (!JsonNumber(j[i], out[i])) return false;
+    if (!JsonNumber(j[i], parts[i])) return false;
+  std::copy(parts, parts + count, out);
   return true;
 }
 
@@ -92,7 +97,15 @@ bool FieldCodec<int>::FromValue(const Value& v, int& out, std::string& error) {
 }
 
 bool FieldCodec<int>::FromJson(const Json& j, int& out, LoadContext&, std::string& error) {
-  if (j.is_number_integer()) return out = j.get<int>(), true;
+  if (j.is_number_integer()) {
+    // Stored as 64 bits: beyond an int it would wrap round silently.
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
+                                       : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+    if (fits) return out = j.get<int>(), true;
+    error = "expected a whole number from " + std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) +
+            ", got " + j.dump();
+    return false;
+  }
   if (j.is_number_float()) {
     double d = j.get<double>();
     if (d == std::floor(d) && std::abs(d) < 2e9) return out = static_cast<int>(d), true;

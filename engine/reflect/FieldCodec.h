@@ -116,10 +116,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     out = static_cast<E>(i);
     return true;
   }
-  static bool FromJson(const Json& j, E& out, LoadContext&, std::string& error) {
+  static bool FromJson(const Json& j, E& out, LoadContext& context, std::string& error) {
     if (j.is_string()) return FromName(j.get<std::string>(), out, error);
-    if (!j.is_number_integer()) return error = "expected a whole number, got " + codec::JsonKind(j), false;
-    out = static_cast<E>(j.get<int>());
+    int i;
+    if (!FieldCodec<int>::FromJson(j, i, context, error)) return false;
+    out = static_cast<E>(i);
     return true;
   }
 

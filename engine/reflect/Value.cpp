@@ -1,5 +1,8 @@
 #include "engine/reflect/Value.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -34,7 +37,7 @@ bool ParseFloat(const std::string& text, float& out) {
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+  if (end != text.c_str() + text.size() || errno == ERANGE || std::abs(v) > FLT_MAX) return false;
   // Reject "nan", "inf" and hex floats: console numbers are plain decimals.
   for (char c : text)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' ||
@@ -45,7 +48,8 @@ bool ParseFloat(const std::string& text, float& out) {
 }
 
 bool ParseInt(const std::string& text, int& out) {
-  if (text.empty()) return false;
+  // strtol would skip leading blanks; " 5" is text, as "5 " is.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(text.c_str(), &end, 10);

@@ -1,0 +1,123 @@
+#include "apps/sandtown/Application.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "apps/sandtown/Demo.h"
+#include "engine/console/Console.h"
+#include "engine/ui/Screen.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
+#include "engine/platform/DesktopOpener.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+
+namespace sandtown {
+
+using engine::Log;
+
+Application::Application(Options options) : options_(std::move(options)) {}
+
+Application::~Application() {
+  if (world_) {
+    engine::SceneManager::Detach(*world_);
+    world_->RemoveSystem(&input_);
+    world_->RemoveSystem(&ads_);
+  }
+}
+
+int Application::Run() {
+  SetUpPlatform();
+  frontend_ = CreateFrontend(options_);
+  engine::DesktopOpener::SetHeadless(frontend_->headless());
+  if (!options_.contentDir.empty()) engine::ContentRoot::Set(options_.contentDir);
+  engine::Random::Seed(options_.seed);
+
+  world_ = std::make_unique<engine::World>();
+  WarnAboutLongFrames();
+  world_->AddSystem(&input_);
+  world_->AddSystem(&ads_);
+  engine::SceneManager::Attach(*world_);
+  SetUpInput();
+  if (!LoadStartScene()) return 1;
+
+  // What commands print is the only thing on standard output; their error
+  // lines join the log (standard error and the log file) as they are written.
+  engine::Console console([](const std::string& line) { std::cout << line << '\n' << std::flush; },
+                          [](const std::string& line) { Log::Write(engine::LogLevel::Info, line); });
+  for (const CommandLineInput& c : options_.commands) console.Submit(c.text, c.source);
+  Loop(console);
+  return console.failureCount() > 0 ? 1 : 0;
+}
+
+void Application::SetUpPlatform() {
+  if (!options_.dataDir.empty()) engine::Paths::SetDataDir(options_.dataDir);
+  if (!options_.configDir.empty()) engine::Paths::SetConfigDir(options_.configDir);
+  Log::SetFile(engine::Paths::DataDir() + "/sandtown.log");
+  Log::Info("sandtown ", SANDTOWN_VERSION, " starting (seed ", options_.seed, ")");
+  engine::Prefs::Load(engine::Paths::ConfigDir() + "/prefs.json");
+  engine::Screen::SetSize(options_.width, options_.height);
+}
+
+void Application::SetUpInput() {
+  engine::Input::RegisterJoystickKit();
+  auto bindings = std::make_shared<engine::InputBindings>();
+  if (auto path = engine::ContentRoot::Resolve("input/bindings.json")) bindings->LoadFile(*path);
+  engine::Input::SetBindings(bindings);
+}
+
+bool Application::LoadStartScene() {
+  if (engine::SceneManager::LoadNow(options_.scene)) return true;
+  Log::Error("the start scene ", options_.scene, " could not be loaded");
+  return false;
+}
+
+void Application::WarnAboutLongFrames() const {
+  float cap = world_->clock().maximumDeltaTime;
+  if (options_.frameTime && *options_.frameTime > cap)
+    Log::Warning("frame time ", *options_.frameTime, " s is above the ", cap,
+                 " s cap of frame deltas: each frame advances the game by ", cap, " s");
+}
+
+std::optional<int64_t> Application::FrameLimit() const {
+  std::optional<int64_t> limit = options_.frames;
+  if (options_.seconds) {
+    double frameTime = options_.frameTime.value_or(Options::kHeadlessFrameTime);
+    // Frame lengths are floats: allow for their rounding before counting up.
+    auto frames = static_cast<int64_t>(std::ceil(*options_.seconds / frameTime - 1e-6));
+    limit = limit ? std::min(*limit, frames) : frames;
+  }
+  return limit;
+}
+
+void Application::Loop(engine::Console& console) {
+  std::optional<int64_t> limit = FrameLimit();
+  // Headless with nothing to do and no duration: the demo.
+  std::optional<Demo> demo;
+  if (!frontend_->interactive() && !limit && options_.commands.empty()) demo.emplace(console);
+  int64_t framesRun = 0;
+  while (true) {
+    console.Update();
+    if (demo) {
+      demo->Update();
+      console.Update();  // a step of the demo may finish at once
+    }
+    if (console.quitRequested()) break;
+    if (limit && framesRun >= *limit) break;
+    if (!limit && !frontend_->interactive() && !console.Busy() && (!demo || demo->done())) break;
+    if (!frontend_->PumpEvents()) break;
+    world_->Frame(frontend_->NextFrameTime());
+    frontend_->Present();
+    ++framesRun;
+  }
+  if (console.Busy() && !console.quitRequested())
+    Log::Info("the run ended after ", framesRun, " frames with console commands left");
+}
+
+}  // namespace sandtown

@@ -1,0 +1,44 @@
+#pragma once
+// One run of the game: start-up in the order the engine needs it, the frame
+// loop with the console between frames, and the exit status.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "apps/sandtown/FrameServices.h"
+#include "apps/sandtown/Frontend.h"
+#include "apps/sandtown/Options.h"
+
+namespace engine {
+class Console;
+class World;
+}  // namespace engine
+
+namespace sandtown {
+
+class Application {
+ public:
+  explicit Application(Options options);
+  ~Application();
+
+  /// Runs the game; the exit status: 0, or 1 when the start scene did not
+  /// load, a command failed or an expectation did not hold.
+  int Run();
+
+ private:
+  void SetUpPlatform();
+  void SetUpInput();
+  bool LoadStartScene();
+  void WarnAboutLongFrames() const;
+  void Loop(engine::Console& console);
+  /// Frames to run before quitting, from --frames and --seconds.
+  std::optional<int64_t> FrameLimit() const;
+
+  Options options_;
+  std::unique_ptr<Frontend> frontend_;
+  std::unique_ptr<engine::World> world_;
+  InputService input_;
+  AdvertisingService ads_;
+};
+
+}  // namespace sandtown

@@ -1,0 +1,170 @@
+#include "apps/sandtown/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string_view>
+
+namespace sandtown {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+template <class Int>
+bool ParseInt(std::string_view text, Int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::string_view all(text);
+  return ParseInt(all.substr(0, x), width) && ParseInt(all.substr(x + 1), height) && width > 0 &&
+         height > 0 && width <= 16384 && height <= 16384;
+}
+
+bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    out.push_back({line, path + ":" + std::to_string(number)});
+  }
+  return !in.bad();
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+// Applies an option that takes a value; false with `error` set.
+bool ApplyValue(const std::string& name, const std::string& value, Options& o, std::string& error) {
+  auto bad = [&](const char* what) {
+    error = name + ": '" + value + "' is not " + what;
+    return false;
+  };
+  double d = 0;
+  if (name == "--seed") return ParseInt(value, o.seed) || bad("a whole number 0 or more");
+  if (name == "--frame-time") {
+    if (!ParseDouble(value, d) || d <= 0 || d > 1) return bad("a frame length in seconds (above 0, at most 1)");
+    return o.frameTime = d, true;
+  }
+  if (name == "--seconds") {
+    if (!ParseDouble(value, d) || d < 0) return bad("a number of seconds (0 or more)");
+    return o.seconds = d, true;
+  }
+  if (name == "--frames") {
+    int64_t n = 0;
+    if (!ParseInt(value, n) || n < 0) return bad("a number of frames (0 or more)");
+    return o.frames = n, true;
+  }
+  if (name == "--scene") return !value.empty() ? (o.scene = value, true) : bad("a scene index or name");
+  if (name == "--exec") return o.commands.push_back({value, ""}), true;
+  if (name == "--script") return ReadScript(value, o.commands) || bad("a readable script file");
+  if (name == "--content") return IsFolder(value) ? (o.contentDir = value, true) : bad("a folder");
+  if (name == "--data-dir") return !value.empty() ? (o.dataDir = value, true) : bad("a folder");
+  if (name == "--config-dir") return !value.empty() ? (o.configDir = value, true) : bad("a folder");
+  if (name == "--size") return ParseSize(value, o.width, o.height) || bad("a size WIDTHxHEIGHT such as 1280x720");
+  error = "unknown option '" + name + "' (see --help)";
+  return false;
+}
+
+bool IsFlag(const std::string& name) {
+  return name == "--headless" || name == "--help" || name == "-h" || name == "--version";
+}
+
+void ApplyFlag(const std::string& name, Options& o) {
+  if (name == "--headless") o.headless = true;
+  if (name == "--help" || name == "-h") o.help = true;
+  if (name == "--version") o.version = true;
+}
+
+const char* const kValueOptions[] = {"--seed",    "--frame-time", "--seconds",  "--frames",
+                                     "--scene",   "--exec",       "--script",   "--content",
+                                     "--data-dir", "--config-dir", "--size"};
+
+bool TakesValue(const std::string& name) {
+  for (const char* o : kValueOptions)
+    if (name == o) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    if (!inlineValue && IsFlag(name)) {
+      ApplyFlag(name, o);
+      continue;
+    }
+    if (!TakesValue(name)) {
+      error = IsFlag(name) ? name + " takes no value" : "unknown option '" + name + "' (see --help)";
+      return false;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= argc) {
+        error = name + " needs a value (see --help)";
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!ApplyValue(name, value, o, error)) return false;
+  }
+  out = std::move(o);
+  return true;
+}
+
+std::string UsageText() {
+  return R"(Usage: sandtown [OPTIONS]
+
+The town game. With a display it opens a window; with --headless (or without
+a display) it runs without one. Headless with no commands and no duration it
+plays the demo: it boots scene 0 and visits every scene of the build list.
+
+Options:
+  --headless             run without a window, with a fixed frame length
+  --seed N               seed of the random numbers (default 0)
+  --frame-time S         fixed frame length in seconds (headless default 1/60)
+  --seconds S            run S seconds of frames, then quit
+  --frames N             run N frames, then quit
+  --scene N|NAME         start scene: build index or name (default 0)
+  --exec "COMMAND"       run a console command after start-up (repeatable)
+  --script FILE          run the console commands of FILE, one a line (# comments)
+  --content DIR          load content from DIR instead of the game's content folder
+  --data-dir DIR         persistent data folder (default: the XDG data folder)
+  --config-dir DIR       folder of the preferences (default: the XDG config folder)
+  --size WIDTHxHEIGHT    screen size in pixels (default 1280x720)
+  --help                 print this text
+  --version              print the version
+
+Options also take the form --option=value. Commands from --exec and --script
+run in the order given; type `help` as a command for the list of commands.
+Standard output carries only what commands print; the log goes to standard
+error and to sandtown.log in the data folder.
+
+Exit status: 0 when everything ran, 1 when a command failed or an expectation
+did not hold (or the start scene did not load), 2 for a bad command line.
+)";
+}
+
+}  // namespace sandtown

@@ -1,0 +1,57 @@
+#include "engine/anim/AnimJson.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ContentRoot.h"
+
+namespace engine::animjson {
+
+std::optional<Json> ReadFile(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str(), nullptr, true, true);
+  } catch (const Json::parse_error& e) {
+    error = std::string("is not valid JSON: ") + e.what();
+    return std::nullopt;
+  }
+}
+
+std::string ContentPath(const std::string& file) {
+  const std::string& root = ContentRoot::Path();
+  if (file.size() > root.size() && file.compare(0, root.size(), root) == 0 && file[root.size()] == '/')
+    return file.substr(root.size() + 1);
+  return file;
+}
+
+bool Number(const Json& object, const char* key, float& out, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_number()) return error = std::string("\"") + key + "\" must be a number", false;
+  out = it->get<float>();
+  return true;
+}
+
+bool Flag(const Json& object, const char* key, bool& out, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_boolean()) return error = std::string("\"") + key + "\" must be true or false", false;
+  out = it->get<bool>();
+  return true;
+}
+
+bool Text(const Json& object, const char* key, std::string& out, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_string()) return error = std::string("\"") + key + "\" must be text", false;
+  out = it->get<std::string>();
+  return true;
+}
+
+}  // namespace engine::animjson

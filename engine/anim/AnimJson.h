@@ -1,0 +1,24 @@
+#pragma once
+// Small readers shared by the clip and controller files.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::animjson {
+
+using Json = nlohmann::json;
+
+/// Reads and parses a JSON file (comments allowed); nullopt with `error` set.
+std::optional<Json> ReadFile(const std::string& file, std::string& error);
+/// The content path of a full file path under the content folder (else the file).
+std::string ContentPath(const std::string& file);
+/// Reads an optional number `key` of `object` into `out` (left alone when absent);
+/// false with `error` when it is there but not a number.
+bool Number(const Json& object, const char* key, float& out, std::string& error);
+/// The same for true/false.
+bool Flag(const Json& object, const char* key, bool& out, std::string& error);
+/// The same for text.
+bool Text(const Json& object, const char* key, std::string& out, std::string& error);
+
+}  // namespace engine::animjson

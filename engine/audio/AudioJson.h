@@ -1,0 +1,22 @@
+#pragma once
+// Small readers shared by the recipe and mixer files.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::audiojson {
+
+using Json = nlohmann::json;
+
+/// Reads and parses a JSON file (comments allowed); nullopt with `error` set.
+std::optional<Json> ReadFile(const std::string& file, std::string& error);
+/// The content path of a full file path under the content folder (else the file).
+std::string ContentPath(const std::string& file);
+/// Reads the optional number `key` of `object` into `out` (left alone when
+/// absent); false with `error` when it is not a number from `lo` to `hi`.
+bool Number(const Json& object, const char* key, float& out, float lo, float hi, std::string& error);
+/// The same for text.
+bool Text(const Json& object, const char* key, std::string& out, std::string& error);
+
+}  // namespace engine::audiojson

@@ -1,0 +1,35 @@
+#pragma once
+// Makes the game's clips from recipes, so that the game needs no recorded
+// sound files. A recipe mixes parts:
+//
+//   "shot": {"length": 0.45, "gain": 0.9, "parts": [
+//     {"noise": {"cutoff": 6000, "to": 700}, "env": {"decay": 0.12, "sustain": 0}},
+//     {"tone": {"wave": "sine", "freq": 110, "to": 40}, "gain": 0.7, "env": {"decay": 0.3, "sustain": 0}}]}
+//
+// "tone": "wave" sine, square, saw or triangle; "freq" in Hz, gliding to "to"
+//   over the part; "vibrato": {"rate": Hz, "depth": fraction of the frequency};
+//   "notes": frequencies taken in turn each time the part repeats.
+// "noise": white noise; "cutoff" in Hz of a low-pass filter, gliding to "to".
+// Every part: "start" and "length" in seconds (default: to the end of the clip),
+// "gain", "every" (repeats that often), "env" (attack, decay towards the
+// sustain level, release, in seconds) and "tremolo": {"rate": Hz, "depth": 0..1}.
+// A mix that would clip is scaled down, then the clip's "gain" applies. A recipe
+// always gives the same samples: the noise has its own generator, seeded from
+// the clip's name (or its "seed"), and never touches the game's random numbers.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class AudioClip;
+
+class AudioSynth {
+ public:
+  /// Renders a mono clip; null with `error` naming the part at fault.
+  static std::shared_ptr<AudioClip> Render(const std::string& name, const nlohmann::json& recipe, int sampleRate,
+                                           std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// The console's own commands: reading, writing and calling, waiting, scenes,
+// expectations, and the stand-ins that other modules replace (tp, screenshot).
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "engine/console/Builtins.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleCommands.h"
+#include "engine/console/Expectation.h"
+#include "engine/console/FieldPath.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace engine {
+namespace {
+
+using Args = std::vector<Token>;
+
+// Checks the number of arguments; on a mismatch reports the usage.
+bool ArgCount(Console& console, const Args& args, size_t min, size_t max, const char* usage) {
+  if (args.size() >= min && args.size() <= max) return true;
+  console.Fail(std::string("usage: ") + usage);
+  return false;
+}
+
+bool NeedWorld(Console& console, const char* command) {
+  if (World::HasCurrent()) return true;
+  console.Fail(std::string(command) + ": no world is running");
+  return false;
+}
+
+void Get(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, 1, "get TARGET.field")) return;
+  FieldAccess access;
+  std::string error;
+  if (!FieldPath::ResolveField(args[0].text, access, error)) return console.Fail("get: " + error);
+  console.Print(FieldPath::Presentable(access.get()).ToString());
+}
+
+void Set(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 2, 2, "set TARGET.field VALUE")) return;
+  FieldAccess access;
+  std::string error;
+  if (!FieldPath::ResolveField(args[0].text, access, error)) return console.Fail("set: " + error);
+  if (!access.set) return console.Fail("set: " + args[0].text + " is read-only");
+  if (!access.set(ArgumentValue(args[1]), error))
+    return console.Fail("set " + args[0].text + ": " + error);
+}
+
+void Call(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, SIZE_MAX, "call TARGET.Method [ARG ...]")) return;
+  std::vector<Value> values;
+  for (size_t i = 1; i < args.size(); ++i) values.push_back(ArgumentValue(args[i]));
+  Value result;
+  std::string error;
+  if (!FieldPath::Call(args[0].text, values, result, error)) return console.Fail("call: " + error);
+  if (!result.IsNone()) console.Print(result.ToString());
+}
+
+void Wait(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, 1, "wait SECONDS") || !NeedWorld(console, "wait")) return;
+  float seconds = 0;
+  Value v = ArgumentValue(args[0]);
+  if (v.Is<bool>() || !v.ToFloat(seconds) || !(seconds >= 0) || !std::isfinite(seconds))
+    return console.Fail("wait: '" + args[0].text + "' is not a number of seconds");
+  World* world = &World::Current();
+  double until = world->clock().time + seconds - 1e-6;  // sums of frame lengths drift
+  console.WaitUntil([world, until] { return world->clock().time >= until; });
+}
+
+void Frames(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, 1, "frames N") || !NeedWorld(console, "frames")) return;
+  int count = 0;
+  Value v = ArgumentValue(args[0]);
+  if (!v.Is<int>() || !v.ToInt(count) || count < 0)
+    return console.Fail("frames: '" + args[0].text + "' is not a number of frames");
+  World* world = &World::Current();
+  int64_t until = world->clock().frameCount + count;
+  console.WaitUntil([world, until] { return world->clock().frameCount >= until; });
+}
+
+void LoadScene(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, 1, "scene N|NAME") || !NeedWorld(console, "scene")) return;
+  Value which = ArgumentValue(args[0]);
+  int index = 0;
+  std::shared_ptr<AsyncOperation> op =
+      which.Is<int>() && which.ToInt(index) ? SceneManager::LoadScene(index) : SceneManager::LoadScene(args[0].text);
+  if (!op) return console.Fail("scene: cannot load '" + args[0].text + "'");
+  Console* c = &console;
+  std::string name = args[0].text;
+  console.WaitUntil([op] { return op->isDone(); },
+                    [c, op, name] {
+                      if (op->failed()) c->Fail("scene " + name + ": " + op->error());
+                    });
+}
+
+void Echo(Console& console, const Args& args) { console.Print(JoinTokens(args)); }
+
+void Expect(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 3, 3, "expect TARGET.field OP VALUE")) return;
+  CompareOp op;
+  if (!Expectation::ParseOp(args[1].text, op))
+    return console.Fail("expect: '" + args[1].text + "' is not one of == != < <= > >=");
+  FieldAccess access;
+  std::string error;
+  if (!FieldPath::ResolveField(args[0].text, access, error)) return console.Fail("expect: " + error);
+  Value actual = FieldPath::Presentable(access.get());
+  bool holds = false;
+  if (!Expectation::Compare(actual, op, ArgumentValue(args[2]), holds, error))
+    return console.Fail("expect " + args[0].text + ": " + error);
+  if (!holds)
+    console.ExpectFailed(JoinTokens(args) + " (actual: " + actual.ToString() + ")");
+}
+
+void Quit(Console& console, const Args& args) {
+  if (ArgCount(console, args, 0, 0, "quit")) console.RequestQuit();
+}
+
+void Help(Console& console, const Args&) {
+  for (const ConsoleCommands::Command* c : ConsoleCommands::All()) {
+    std::string line = c->usage;
+    if (line.size() < 30) line.resize(30, ' ');
+    console.Print(line + " " + c->help);
+  }
+}
+
+}  // namespace
+
+void RegisterBuiltinCommands() {
+  ConsoleCommands::Register("get", "get TARGET.field", "print a field's value", Get);
+  ConsoleCommands::Register("set", "set TARGET.field VALUE", "change a field", Set);
+  ConsoleCommands::Register("call", "call TARGET.Method [ARG ...]", "call a method, print its result", Call);
+  ConsoleCommands::Register("wait", "wait SECONDS", "run frames for this much game time", Wait);
+  ConsoleCommands::Register("frames", "frames N", "run N frames", Frames);
+  ConsoleCommands::Register("scene", "scene N|NAME", "load a scene and wait until it is loaded", LoadScene);
+  ConsoleCommands::Register("echo", "echo TEXT", "print the text", Echo);
+  ConsoleCommands::Register("expect", "expect TARGET.field OP VALUE",
+                            "check a field (OP: == != < <= > >=); a miss fails the run", Expect);
+  ConsoleCommands::Register("quit", "quit", "end the run", Quit);
+  ConsoleCommands::Register("help", "help", "list the commands", Help);
+  // Stand-ins until the game and the renderer register the real ones.
+  ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player",
+                            [](Console& console, const Args&) { console.Fail("tp: no player in this scene"); });
+  ConsoleCommands::Register("screenshot", "screenshot FILE", "save a picture of the screen",
+                            [](Console& console, const Args&) {
+                              console.Fail("screenshot: rendering is not available yet");
+                            });
+}
+
+void RegisterInputCommands() {
+  // Each usage line reads "key NAME [down|up]  - what it does".
+  for (const std::string& line : ScriptedInput::Usage()) {
+    std::string name = line.substr(0, line.find(' '));
+    size_t dash = line.find(" - ");
+    std::string usage = line.substr(0, dash);
+    while (!usage.empty() && usage.back() == ' ') usage.pop_back();
+    std::string help = dash == std::string::npos ? "" : line.substr(dash + 3);
+    ConsoleCommands::Register(name, usage, help, [name](Console& console, const Args& args) {
+      std::vector<std::string> words{name};
+      for (const Token& t : args) words.push_back(t.text);
+      std::string error;
+      if (!ScriptedInput::Apply(words, error)) console.Fail(error);
+    });
+  }
+}
+
+}  // namespace engine

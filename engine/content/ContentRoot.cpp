@@ -1,0 +1,63 @@
+#include "engine/content/ContentRoot.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct RootState {
+  std::string path = SANDTOWN_SOURCE_DIR "/content";
+  int generation = 0;
+};
+
+RootState& State() {
+  static RootState state;
+  return state;
+}
+
+}  // namespace
+
+const std::string& ContentRoot::Path() { return State().path; }
+
+void ContentRoot::Set(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  State().path = std::move(folder);
+  ++State().generation;
+}
+
+int ContentRoot::Generation() { return State().generation; }
+
+std::optional<std::string> ContentRoot::Resolve(std::string_view relative, std::string& error) {
+  namespace fs = std::filesystem;
+  if (relative.empty()) {
+    error = "an empty content path";
+    return std::nullopt;
+  }
+  fs::path given{std::string(relative)};
+  if (given.is_absolute() || given.has_root_name()) {
+    error = "content path " + std::string(relative) + " is absolute; content paths are relative to the content folder";
+    return std::nullopt;
+  }
+  fs::path normal = given.lexically_normal();
+  if (normal.empty() || *normal.begin() == "..") {
+    error = "content path " + std::string(relative) + " leaves the content folder";
+    return std::nullopt;
+  }
+  return (fs::path(Path()) / normal).string();
+}
+
+std::optional<std::string> ContentRoot::Resolve(std::string_view relative) {
+  std::string error;
+  auto full = Resolve(relative, error);
+  if (!full) Log::Error(error);
+  return full;
+}
+
+std::string ContentRoot::DisplayName(std::string_view relative) {
+  std::string folder = std::filesystem::path(Path()).filename().string();
+  return (folder.empty() ? std::string() : folder + "/") + std::string(relative);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Obstacle avoidance sampling: coarse enough for a thousand agents a frame.
+dtObstacleAvoidanceParams AvoidanceParams() {
+  dtObstacleAvoidanceParams p;
+  p.velBias = 0.5f;
+  p.weightDesVel = 2.0f;
+  p.weightCurVel = 0.75f;
+  p.weightSide = 0.75f;
+  p.weightToi = 2.5f;
+  p.horizTime = 2.5f;
+  p.gridSize = 33;
+  p.adaptiveDivs = 5;
+  p.adaptiveRings = 2;
+  p.adaptiveDepth = 1;
+  return p;
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd() {
+  areaCosts_.fill(1);
+  areaCosts_[static_cast<size_t>(NavArea::Jump)] = 2;
+}
+
+NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+
+bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) {
+  dtFreeCrowd(crowd_);
+  crowd_ = dtAllocCrowd();
+  maxAgents_ = active_ = filterCount_ = 0;
+  if (!crowd_ || !crowd_->init(maxAgents, maxAgentRadius, &mesh)) {
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return false;
+  }
+  maxAgents_ = maxAgents;
+  dtObstacleAvoidanceParams avoidance = AvoidanceParams();
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+  FilterIndex(kNavAllAreas);
+  return true;
+}
+
+void NavCrowd::ApplyCosts(dtQueryFilter& filter) const {
+  for (int area = 0; area < kNavAreaCount; ++area)
+    filter.setAreaCost(NavDetourArea(area), areaCosts_[static_cast<size_t>(area)]);
+}
+
+void NavCrowd::SetAreaCost(int area, float cost) {
+  if (area < 0 || area >= kNavAreaCount || !(cost >= 1)) {
+    Log::Warning("navigation: area ", area, " cost ", cost, " ignored (areas 0..15, costs of at least 1)");
+    return;
+  }
+  areaCosts_[static_cast<size_t>(area)] = cost;
+  for (int i = 0; crowd_ && i < filterCount_; ++i) ApplyCosts(*crowd_->getEditableFilter(i));
+}
+
+int NavCrowd::FilterIndex(int areaMask) {
+  int flags = areaMask & 0xffff;
+  for (int i = 0; i < filterCount_; ++i)
+    if (filterMasks_[static_cast<size_t>(i)] == flags) return i;
+  if (filterCount_ == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+    if (!warnedFilters_) Log::Warning("navigation: more than 16 area masks in use; extra ones walk all areas");
+    warnedFilters_ = true;
+    return 0;
+  }
+  int index = filterCount_++;
+  filterMasks_[static_cast<size_t>(index)] = flags;
+  MakeFilter(flags, *crowd_->getEditableFilter(index));
+  return index;
+}
+
+void NavCrowd::MakeFilter(int areaMask, dtQueryFilter& filter) const {
+  filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+  filter.setExcludeFlags(0);
+  ApplyCosts(filter);
+}
+
+const dtQueryFilter& NavCrowd::FilterFor(int areaMask) { return *crowd_->getFilter(FilterIndex(areaMask)); }
+
+void NavCrowd::Fill(const NavAgentParams& params, dtCrowdAgentParams& p) {
+  p.radius = params.radius;
+  p.height = params.height;
+  p.maxAcceleration = params.acceleration;
+  p.maxSpeed = params.speed;
+  p.collisionQueryRange = params.radius * 8;
+  p.pathOptimizationRange = params.radius * 30;
+  p.queryFilterType = static_cast<unsigned char>(FilterIndex(params.areaMask));
+}
+
+int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
+  dtCrowdAgentParams p{};
+  Fill(params, p);
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  int index = crowd_->addAgent(&position.x, &p);
+  if (index >= 0) ++active_;
+  return index;
+}
+
+void NavCrowd::Remove(int index) {
+  crowd_->removeAgent(index);
+  --active_;
+}
+
+void NavCrowd::SetParams(int index, const NavAgentParams& params) {
+  dtCrowdAgentParams p = crowd_->getAgent(index)->params;
+  Fill(params, p);
+  crowd_->updateAgentParameters(index, &p);
+}
+
+bool NavCrowd::RequestTarget(int index, uint64_t polygon, Vec3 position) {
+  return crowd_->requestMoveTarget(index, static_cast<dtPolyRef>(polygon), &position.x);
+}
+
+void NavCrowd::ResetTarget(int index) { crowd_->resetMoveTarget(index); }
+
+const dtCrowdAgent& NavCrowd::Agent(int index) const { return *crowd_->getAgent(index); }
+
+void NavCrowd::Update(float delta) {
+  if (crowd_ && active_ > 0 && delta > 0) crowd_->update(delta, nullptr);
+}
+
+}  // namespace engine

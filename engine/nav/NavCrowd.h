@@ -1,0 +1,81 @@
+#pragma once
+// DetourCrowd for the agents of a world: steering, avoidance of each other and
+// path following, plus one query filter per distinct area mask in use.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/nav/NavArea.h"
+
+class dtCrowd;
+class dtQueryFilter;
+class dtNavMesh;
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+
+namespace engine {
+
+/// The settings of one agent the crowd steers by.
+struct NavAgentParams {
+  float radius = 0.5f;
+  float height = 2;
+  float speed = 3.5f;
+  float acceleration = 8;
+  int areaMask = kNavAllAreas;
+  friend bool operator==(const NavAgentParams&, const NavAgentParams&) = default;
+};
+
+/// How the crowd is sized and how far agents and destinations may be from the
+/// mesh and still find it.
+struct NavCrowdSettings {
+  int maxAgents = 512;
+  float maxAgentRadius = 2;
+  Vec3 placementExtents{1, 2, 1};    // half size of the box searched around an agent
+  Vec3 destinationExtents{4, 8, 4};  // ... and around a destination
+};
+
+class NavCrowd {
+ public:
+  NavCrowd();
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  /// Empties the crowd and sizes it for `maxAgents` agents up to `maxAgentRadius`.
+  bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius);
+  bool ready() const { return crowd_ != nullptr; }
+  int maxAgents() const { return maxAgents_; }
+  int activeCount() const { return active_; }
+
+  /// Cost of walking a metre of an area (1 unless set); applies to every mask.
+  void SetAreaCost(int area, float cost);
+  float AreaCost(int area) const { return areaCosts_[static_cast<size_t>(area)]; }
+  /// The filter for an area mask (shared by every agent with that mask).
+  const dtQueryFilter& FilterFor(int areaMask);
+  /// A filter for one-off queries with this mask (no crowd slot used).
+  void MakeFilter(int areaMask, dtQueryFilter& filter) const;
+
+  /// A new agent at a point on the mesh; -1 when the crowd is full.
+  int Add(Vec3 position, const NavAgentParams& params);
+  void Remove(int index);
+  void SetParams(int index, const NavAgentParams& params);
+  bool RequestTarget(int index, uint64_t polygon, Vec3 position);
+  void ResetTarget(int index);
+  const dtCrowdAgent& Agent(int index) const;
+  void Update(float delta);
+
+ private:
+  int FilterIndex(int areaMask);
+  void Fill(const NavAgentParams& params, dtCrowdAgentParams& out);
+  void ApplyCosts(dtQueryFilter& filter) const;
+
+  dtCrowd* crowd_ = nullptr;
+  int maxAgents_ = 0;
+  int active_ = 0;
+  std::array<float, kNavAreaCount> areaCosts_;
+  std::array<int, 16> filterMasks_;
+  int filterCount_ = 0;
+  bool warnedFilters_ = false;
+};
+
+}  // namespace engine

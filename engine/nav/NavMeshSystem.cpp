@@ -1,0 +1,283 @@
+#include "engine/nav/NavMeshSystem.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGeometry.h"
+
+namespace engine {
+namespace {
+
+// One world's navigation. The sentinel, a hidden object of that world, tells
+// whether the world still exists.
+struct Attachment {
+  const World* world;
+  Ref<SceneObject> sentinel;
+  std::unique_ptr<NavMeshSystem> system;
+};
+
+std::vector<Attachment>& Attachments() {
+  static std::vector<Attachment> attachments;
+  return attachments;
+}
+
+}  // namespace
+
+// ---- attaching ----------------------------------------------------------------
+
+NavMeshSystem& NavMeshSystem::Attach(World& world) {
+  if (NavMeshSystem* existing = Find(world)) return *existing;
+  auto system = std::unique_ptr<NavMeshSystem>(new NavMeshSystem(world));
+  NavMeshSystem& nav = *system;
+  Attachments().push_back({&world, world.CreatePrototype("NavMeshSystem"), std::move(system)});
+  world.AddSystem(&nav);
+  for (NavAgent* agent : world.FindObjectsOfType<NavAgent>())
+    if (agent->isActiveAndEnabled()) nav.AddAgent(*agent);
+  return nav;
+}
+
+void NavMeshSystem::Detach(World& world) {
+  NavMeshSystem* nav = Find(world);
+  if (!nav) return;
+  auto& all = Attachments();
+  auto it = std::find_if(all.begin(), all.end(), [&](const Attachment& a) { return a.system.get() == nav; });
+  world.DestroyImmediate(it->sentinel.Get());
+  all.erase(it);
+}
+
+NavMeshSystem* NavMeshSystem::Find(const World& world) {
+  auto& all = Attachments();
+  // Forget the navigation of worlds that are gone without touching them.
+  for (auto it = all.begin(); it != all.end();) {
+    if (it->sentinel) {
+      ++it;
+      continue;
+    }
+    it->system->worldGone_ = true;
+    it = all.erase(it);
+  }
+  for (const Attachment& a : all)
+    if (a.world == &world) return a.system.get();
+  return nullptr;
+}
+
+NavMeshSystem::NavMeshSystem(World& world) : world_(world) { ResetMeshAndCrowd(); }
+
+NavMeshSystem::~NavMeshSystem() {
+  if (worldGone_) return;
+  world_.RemoveSystem(this);
+  for (NavAgent* agent : agents_) {
+    agent->system_ = nullptr;
+    agent->crowdIndex_ = agent->slot_ = -1;
+  }
+}
+
+// ---- settings ----------------------------------------------------------------
+
+void NavMeshSystem::ResetMeshAndCrowd() {
+  for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+  if (!mesh_.Init(settings_)) Log::Error("navigation: the mesh cannot be laid out with these settings");
+  if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(crowdSettings_.maxAgents, 1),
+                                      crowdSettings_.maxAgentRadius))
+    Log::Error("navigation: the crowd cannot be made (", crowdSettings_.maxAgents, " agents)");
+  warnedFull_ = false;
+}
+
+void NavMeshSystem::SetBuildSettings(const NavBuildSettings& settings) {
+  settings_ = settings;
+  ResetMeshAndCrowd();
+  RebuildTiles(sources_.AllTiles(settings_));
+  RefreshAgents();
+}
+
+void NavMeshSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
+  crowdSettings_ = settings;
+  for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+  if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius))
+    Log::Error("navigation: the crowd cannot be made (", settings.maxAgents, " agents)");
+  warnedFull_ = false;
+  RefreshAgents();
+}
+
+// ---- baking ----------------------------------------------------------------
+
+void NavMeshSystem::GeometryChanged(const Scene* scene) {
+  if (scene) dirtyScenes_.insert(scene);
+}
+
+std::vector<NavInputMesh> NavMeshSystem::CollectScene(const Scene& scene) const {
+  std::vector<NavInputMesh> pieces;
+  std::string error;
+  for (SceneObject* root : scene.RootObjects()) {
+    for (NavGeometry* geometry : root->GetComponentsInChildren<NavGeometry>()) {
+      NavInputMesh piece;
+      geometry->AppendTo(piece);
+      if (piece.Validate(error))
+        pieces.push_back(std::move(piece));
+      else
+        Log::Warning("navigation: ", geometry->object().Path(), " is left out of the mesh: ", error);
+    }
+  }
+  return pieces;
+}
+
+void NavMeshSystem::SyncScenes() {
+  NavSources::TileSet touched;
+  const auto& live = world_.Scenes();
+  auto isLive = [&](const Scene* s) {
+    return std::any_of(live.begin(), live.end(), [&](const auto& l) { return l.get() == s && l->isLoaded(); });
+  };
+  // Scenes gone or unloaded (compared by address only: they may be freed).
+  for (auto it = scenes_.begin(); it != scenes_.end();) {
+    if (isLive(it->scene)) {
+      ++it;
+      continue;
+    }
+    NavSources::TileSet t = sources_.Remove(it->name, settings_);
+    touched.insert(t.begin(), t.end());
+    dirtyScenes_.erase(it->scene);
+    it = scenes_.erase(it);
+  }
+  for (const auto& scene : live) {
+    if (!scene->isLoaded()) continue;
+    auto known = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneSource& s) { return s.scene == scene.get(); });
+    if (known != scenes_.end() && !dirtyScenes_.count(scene.get())) continue;
+    if (known == scenes_.end()) {
+      scenes_.push_back({scene.get(), "scene " + scene->name() + " #" + std::to_string(nextSourceId_++)});
+      known = scenes_.end() - 1;
+    }
+    NavSources::TileSet t = sources_.Set(known->name, CollectScene(*scene), settings_);
+    touched.insert(t.begin(), t.end());
+  }
+  dirtyScenes_.clear();
+  if (!touched.empty()) RebuildTiles(touched);
+}
+
+bool NavMeshSystem::AddMesh(const std::string& name, const NavInputMesh& mesh) {
+  std::string error;
+  if (!mesh.Validate(error)) {
+    Log::Error("navigation: mesh ", name, " is left out: ", error);
+    return false;
+  }
+  RebuildTiles(sources_.Set("mesh " + name, {mesh}, settings_));
+  return true;
+}
+
+void NavMeshSystem::RemoveMesh(const std::string& name) { RebuildTiles(sources_.Remove("mesh " + name, settings_)); }
+
+void NavMeshSystem::RebuildTiles(const NavSources::TileSet& tiles) {
+  if (tiles.empty() || !mesh_.detour()) return;
+  if (NavBaker::Rebuild(sources_, settings_, tiles, mesh_, bakeOptions_, stats_)) RefreshAgents();
+}
+
+// ---- queries ----------------------------------------------------------------
+
+bool NavMeshSystem::SamplePosition(Vec3 position, float maxDistance, int areaMask, Vec3& hit) const {
+  dtQueryFilter filter;
+  crowd_.MakeFilter(areaMask, filter);
+  Vec3 point;
+  if (!mesh_.FindNearest(position, Vec3(maxDistance), filter, point)) return false;
+  if (glm::distance(point, position) > maxDistance) return false;
+  hit = point;
+  return true;
+}
+
+// ---- agents ----------------------------------------------------------------
+
+void NavMeshSystem::AddAgent(NavAgent& agent) {
+  if (agent.system_) return;
+  agent.system_ = this;
+  agent.slot_ = static_cast<int>(agents_.size());
+  agents_.push_back(&agent);
+  PlaceAgent(agent, agent.transform().position(), false);
+}
+
+void NavMeshSystem::RemoveAgent(NavAgent& agent) {
+  if (agent.system_ != this) return;
+  TakeOutOfCrowd(agent);
+  auto slot = static_cast<size_t>(agent.slot_);
+  agents_[slot] = agents_.back();
+  agents_[slot]->slot_ = agent.slot_;
+  agents_.pop_back();
+  agent.system_ = nullptr;
+  agent.slot_ = -1;
+}
+
+void NavMeshSystem::TakeOutOfCrowd(NavAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  crowd_.Remove(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+}
+
+bool NavMeshSystem::PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath) {
+  if (!crowd_.ready()) return false;
+  NavAgentParams params = agent.DesiredParams();
+  Vec3 point;
+  if (!mesh_.FindNearest(position, crowdSettings_.placementExtents, crowd_.FilterFor(params.areaMask), point))
+    return false;
+  bool headOn = keepPath && agent.hasPath();
+  Vec3 destination = agent.destination();
+  TakeOutOfCrowd(agent);
+  agent.crowdIndex_ = crowd_.Add(point, params);
+  agent.applied_ = params;
+  agent.lastPosition_ = agent.transform().position();
+  if (agent.crowdIndex_ < 0) {
+    if (!warnedFull_) Log::Warning("navigation: the crowd is full (", crowd_.maxAgents(), " agents)");
+    warnedFull_ = true;
+    return false;
+  }
+  if (headOn) agent.SetDestination(destination);
+  return true;
+}
+
+void NavMeshSystem::RefreshAgents() {
+  const dtNavMesh* mesh = mesh_.detour();
+  if (!mesh || !crowd_.ready()) return;
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ >= 0) {
+      const dtCrowdAgent& a = crowd_.Agent(agent->crowdIndex_);
+      if (a.state != DT_CROWDAGENT_STATE_INVALID && mesh->isValidPolyRef(a.corridor.getFirstPoly())) continue;
+    }
+    if (!PlaceAgent(*agent, agent->transform().position(), true)) TakeOutOfCrowd(*agent);
+  }
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+void NavMeshSystem::BeginFrame(float) { SyncScenes(); }
+
+void NavMeshSystem::Animate(float delta) { UpdateCrowd(delta); }
+
+void NavMeshSystem::UpdateCrowd(float delta) {
+  if (delta <= 0 || crowd_.activeCount() == 0) return;
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    // Game code moved the object: the agent follows it.
+    Vec3 position = agent->transform().position();
+    if (glm::distance(position, agent->lastPosition_) > 0.01f && !PlaceAgent(*agent, position, true)) {
+      TakeOutOfCrowd(*agent);
+      continue;
+    }
+    agent->ApplyParams();
+  }
+  crowd_.Update(delta);
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    const dtCrowdAgent& a = crowd_.Agent(agent->crowdIndex_);
+    if (a.state == DT_CROWDAGENT_STATE_INVALID) {
+      TakeOutOfCrowd(*agent);  // the mesh went away beneath it
+      continue;
+    }
+    agent->transform().SetPosition(Vec3(a.npos[0], a.npos[1], a.npos[2]));
+    agent->lastPosition_ = agent->transform().position();
+    agent->FaceMotion(delta);
+  }
+}
+
+}  // namespace engine

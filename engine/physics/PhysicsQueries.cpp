@@ -1,0 +1,174 @@
+// Queries of PhysicsWorld: rays, segments and sphere overlaps, on Bullet's
+// broadphase and shapes, with layer masks and the trigger choice.
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSlots.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Long enough for any town; longer rays lose precision in Bullet's hit fraction.
+constexpr float kLongestRay = 10000;
+
+struct RayFilter {
+  unsigned mask;
+  bool triggers;
+  btVector3 origin;
+
+  bool Passes(const btBroadphaseProxy* proxy) const {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) && o &&
+           (triggers || o->hasContactResponse());
+  }
+  /// The collider of a hit, or null when it is masked out or holds the origin.
+  ColliderSlot* Accept(const btCollisionWorld::LocalRayResult& r) const {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderSlot* s = SlotOf(r.m_collisionObject, child);
+    if (!s || !(mask & (1u << s->collider.object().layer()))) return nullptr;
+    if (s->Placed().Contains(bt::FromBt(origin))) return nullptr;
+    return s;
+  }
+};
+
+struct Found {
+  ColliderSlot* slot;
+  float fraction;
+  btVector3 normal;
+};
+
+class NearestRay final : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit NearestRay(RayFilter filter) : filter_(filter) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    ColliderSlot* s = filter_.Accept(r);
+    if (!s || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    found = Found{s, r.m_hitFraction, n};
+    return m_closestHitFraction;
+  }
+  std::optional<Found> found;
+
+ private:
+  RayFilter filter_;
+};
+
+class EveryRay final : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit EveryRay(RayFilter filter) : filter_(filter) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    ColliderSlot* s = filter_.Accept(r);
+    if (!s) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    found.push_back({s, r.m_hitFraction, n});
+    return m_closestHitFraction;
+  }
+  std::vector<Found> found;
+
+ private:
+  RayFilter filter_;
+};
+
+class SphereCandidates final : public btBroadphaseAabbCallback {
+ public:
+  SphereCandidates(unsigned mask, bool triggers) : mask_(mask), triggers_(triggers) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if ((static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask_) && o && (triggers_ || o->hasContactResponse()))
+      objects.push_back(o);
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+
+ private:
+  unsigned mask_;
+  bool triggers_;
+};
+
+RaycastHit MakeHit(const Found& f, Vec3 origin, Vec3 direction, float length) {
+  RaycastHit hit;
+  hit.distance = f.fraction * length;
+  hit.point = origin + direction * hit.distance;
+  hit.normal = math::Normalized(bt::FromBt(f.normal));
+  hit.collider = &f.slot->collider;
+  hit.rigidbody = f.slot->body && !f.slot->object ? &f.slot->body->component : f.slot->collider.attachedRigidbody();
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+  return hit;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
+                                                QueryTriggers triggers) {
+  Vec3 dir = math::Normalized(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
+  ResolvePending();
+  float length = std::min(maxDistance, kLongestRay);
+  bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+  btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  NearestRay callback({layerMask, withTriggers, from});
+  bullet_->world.rayTest(from, to, callback);
+  if (!callback.found) return std::nullopt;
+  return MakeHit(*callback.found, origin, dir, length);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, float maxDistance, unsigned layerMask,
+                                                 QueryTriggers triggers) {
+  Vec3 dir = math::Normalized(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0)) return {};
+  ResolvePending();
+  float length = std::min(maxDistance, kLongestRay);
+  bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+  btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  EveryRay callback({layerMask, withTriggers, from});
+  bullet_->world.rayTest(from, to, callback);
+  std::stable_sort(callback.found.begin(), callback.found.end(),
+                   [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+  std::vector<RaycastHit> hits;
+  for (const Found& f : callback.found) hits.push_back(MakeHit(f, origin, dir, length));
+  return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::LineCast(Vec3 from, Vec3 to, unsigned layerMask, QueryTriggers triggers) {
+  float length = glm::length(to - from);
+  if (length <= 0) return std::nullopt;
+  return RayCast(from, to - from, length, layerMask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, unsigned layerMask,
+                                                   QueryTriggers triggers) {
+  ResolvePending();
+  bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
+  radius = std::max(radius, 0.0f);
+  SphereCandidates candidates(layerMask, withTriggers);
+  btVector3 c = bt::ToBt(centre), r(radius, radius, radius);
+  bullet_->broadphase.aabbTest(c - r, c + r, candidates);
+  std::vector<Collider*> result;
+  auto consider = [&](const ColliderSlot* s) {
+    if (s && (layerMask & (1u << s->collider.object().layer())) && s->Placed().OverlapsSphere(centre, radius))
+      result.push_back(&s->collider);
+  };
+  for (const btCollisionObject* o : candidates.objects) {
+    if (o->getUserIndex() == kColliderObject) {
+      consider(SlotOf(o, -1));
+    } else if (o->getUserIndex() == kBodyObject) {
+      if (const BodySlot* b = BodySlot::Of(*static_cast<const RigidBody*>(o->getUserPointer())))
+        for (const ColliderSlot* s : b->solids) consider(s);
+    }
+  }
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// Internal to the physics module: what Bullet holds for each collider, body and
+// joint while it is simulated, and what was last given to Bullet (to see changes).
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Pose.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Shape.h"
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Transform;
+class PhysicsWorld;
+
+namespace physics_detail {
+
+/// What the user pointer of a Bullet collision object points at.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+/// Bits of a collision object's second user index.
+enum ObjectFlag : int { kNoContacts = 1 };
+
+struct BodySlot;
+
+struct BulletParts {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+struct ColliderSlot {
+  PhysicsWorld& physics;
+  Collider& collider;
+  /// The body whose compound holds this collider's shape, or null.
+  BodySlot* body = nullptr;
+  int childIndex = -1;
+  std::unique_ptr<btCollisionShape> shape;
+  /// Own Bullet object of static colliders, triggers and the capsule mover.
+  std::unique_ptr<btCollisionObject> object;
+  size_t index = 0;  // in the physics world's list
+  bool pending = false;
+
+  // As last given to Bullet.
+  ShapeDesc desc;
+  Pose pose;      // world pose of the object (standalone) or pose relative to the body
+  bool trigger = false;
+  int layer = 0;
+  const Transform* parent = nullptr;
+
+  ColliderSlot(PhysicsWorld& p, Collider& c) : physics(p), collider(c) {}
+  static ColliderSlot* Of(const Collider& c);
+  bool standalone() const { return object != nullptr; }
+  bool mover() const;
+  /// The Bullet object this collider's contacts and hits come from.
+  const btCollisionObject* bulletObject() const;
+  /// The shape where Bullet has it now.
+  PlacedShape Placed() const;
+  /// Where Bullet places the shape for an object pose (the mover stays upright).
+  btTransform Frame(const Pose& pose) const;
+};
+
+struct BodySlot {
+  PhysicsWorld& physics;
+  RigidBody& component;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderSlot*> solids;  // in compound child order
+  std::vector<ColliderSlot*> triggers;
+  size_t index = 0;
+  int ownerId = 0;
+  bool wasActive = true;
+  bool dirty = true;  // rebuild before the next use
+  Vec3 com{0};        // centre of mass in the object's frame (world units)
+  Vec3 preStepVelocity{0};
+  Vec3 preStepAngular{0};
+
+  // As last given to Bullet.
+  Pose pose;
+  Vec3 velocity{0};
+  Vec3 angularVelocity{0};
+  float mass = 0;
+  float drag = -1, angularDrag = -1, dampingStep = 0;
+  bool kinematic = false, detect = true, gravity = true, continuous = false;
+  unsigned layers = 0;
+  std::optional<Vec3> comOverride;
+
+  BodySlot(PhysicsWorld& p, RigidBody& b) : physics(p), component(b) {}
+  static BodySlot* Of(const RigidBody& b);
+  ColliderSlot* SolidAt(int childIndex) const;
+  bool ConfigChanged() const;
+  /// Makes the Bullet body anew from the component and its colliders and adds it.
+  void Rebuild(btDiscreteDynamicsWorld& world, Vec3 gravity);
+  /// Whether a solid collider's shape or place on the body changed.
+  bool PartsChanged(const Pose& objectPose) const;
+  /// Object pose from the Bullet body's pose (the body sits at the centre of mass).
+  Pose ObjectPose(const btTransform& t) const;
+  btTransform BulletPose(const Pose& objectPose) const;
+  bool dynamic() const { return body && !kinematic; }
+};
+
+struct JointSlot {
+  PhysicsWorld& physics;
+  Joint& joint;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodySlot* a = nullptr;
+  BodySlot* b = nullptr;
+  size_t index = 0;
+  bool dirty = true;
+  bool broken = false;
+  // As last built.
+  const RigidBody* connected = nullptr;
+  Vec3 anchor{0}, connectedAnchor{0};
+  // Spring joints: the anchors in the bodies' Bullet frames.
+  btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};
+
+  JointSlot(PhysicsWorld& p, Joint& j) : physics(p), joint(j) {}
+  static JointSlot* Of(const Joint& j);
+};
+
+/// Where Bullet places a collider's shape for an object pose.
+btTransform ShapeFrame(const Pose& pose, const ShapeDesc& desc);
+
+/// The collider a Bullet object (and compound child index) stands for.
+Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex);
+
+}  // namespace physics_detail
+}  // namespace engine

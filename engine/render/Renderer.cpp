@@ -1,0 +1,47 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Pose.h"
+#include "engine/render/VisibilitySystem.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Renderer) {
+  type.Field("center", &Renderer::center)
+      .Field("size", &Renderer::size)
+      .Property("enabled", &Renderer::enabled, &Renderer::SetEnabled);
+}
+
+Renderer::~Renderer() {
+  if (VisibilitySystem* v = listed_ ? VisibilitySystem::Of(world()) : nullptr) v->Remove(*this, false);
+}
+
+void Renderer::OnEnable() {
+  if (enabled_) VisibilitySystem::Attach(world()).Add(*this);
+}
+
+void Renderer::OnDisable() {
+  if (VisibilitySystem* v = VisibilitySystem::Of(world())) v->Remove(*this, false);
+}
+
+void Renderer::SetEnabled(bool on) {
+  enabled_ = on;
+  if (on && isActiveAndEnabled()) VisibilitySystem::Attach(world()).Add(*this);
+  if (!on && listed_) VisibilitySystem::Of(world())->Remove(*this, true);
+}
+
+Bounds Renderer::bounds() const {
+  if (size == Vec3(0)) {
+    if (auto* box = GetComponent<BoxCollider>()) return box->bounds();
+    return {transform().position(), Vec3(0)};
+  }
+  Pose pose = WorldPose(transform());
+  glm::mat3 m = glm::mat3_cast(pose.rotation);
+  Vec3 half = glm::abs(size * pose.scale) * 0.5f;
+  Vec3 extents(0);
+  for (int i = 0; i < 3; ++i) extents += glm::abs(m[i]) * half[i];
+  return {pose.Apply(center), extents};
+}
+
+}  // namespace engine

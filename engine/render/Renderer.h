@@ -1,0 +1,39 @@
+#pragma once
+// Something drawn: for visibility, a box in the world. Components on its object
+// get OnVisible when some enabled camera starts seeing it and OnInvisible when
+// no camera does any more (see VisibilitySystem).
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+class Renderer : public Component {
+  ENGINE_CLASS(Renderer, Component)
+
+ public:
+  ~Renderer() override;
+
+  /// The drawn box in the object's local frame; a zero size takes the box
+  /// collider on the object, or else the object's position alone.
+  Vec3 center{0};
+  Vec3 size{0};
+
+  bool enabled() const override { return enabled_; }
+  /// Disabling a visible renderer makes it invisible (OnInvisible).
+  void SetEnabled(bool on);
+  /// Seen by a camera at the last render.
+  bool isVisible() const { return visible_; }
+  Bounds bounds() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class VisibilitySystem;
+  bool enabled_ = true;
+  bool visible_ = false;
+  bool listed_ = false;
+};
+
+}  // namespace engine

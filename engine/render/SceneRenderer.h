@@ -1,0 +1,119 @@
+#pragma once
+// Draws the 3D scene with OpenGL 3.3: a gradient sky with the sun, lit
+// meshes from a DrawList (instanced: items sharing mesh and texture go in one
+// draw, so a town of thousands of boxes is cheap), see-through items, particle
+// billboards and debug lines, with one directional sun, an ambient colour and
+// fog. Shadows are not drawn.
+//
+// It works on plain data: the camera comes as matrices, the scene as a list,
+// so whoever owns cameras and renderers decides what is drawn.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlMesh.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/Primitives.h"
+
+namespace engine {
+
+/// The camera of one render. Engine conventions (y up, z forward, x right,
+/// left-handed): `view` takes world points into the camera's space, in which
+/// the camera looks along +z; `projection` takes those to GL clip space.
+struct SceneView {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+
+  /// A perspective camera at `position` turned by `rotation`; fovY in degrees.
+  static SceneView Perspective(Vec3 position, Quat rotation, float fovY, float aspect,
+                               float nearPlane, float farPlane);
+  /// An orthographic camera showing `halfHeight` world units above and below its centre.
+  static SceneView Orthographic(Vec3 position, Quat rotation, float halfHeight, float aspect,
+                                float nearPlane, float farPlane);
+  Vec3 Position() const;
+};
+
+enum class FogMode { None, Linear, Exponential, ExponentialSquared };
+
+/// Light, fog and sky of the scene; the game drives them for day and night.
+struct SceneLighting {
+  Vec3 sunDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));  ///< the way the light travels
+  Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
+  float sunIntensity = 1.0f;
+  Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+
+  FogMode fog = FogMode::None;
+  Color fogColor{0.75f, 0.82f, 0.9f, 1.0f};
+  float fogStart = 50.0f;  ///< linear fog
+  float fogEnd = 400.0f;
+  float fogDensity = 0.01f;  ///< exponential fogs
+
+  bool drawSky = true;  ///< false: the background is clearColor
+  Color skyZenith{0.32f, 0.55f, 0.88f, 1.0f};
+  Color skyHorizon{0.75f, 0.84f, 0.94f, 1.0f};
+  Color skyGround{0.45f, 0.42f, 0.38f, 1.0f};
+  float sunDisc = 1.0f;  ///< brightness of the sun drawn in the sky
+  Color clearColor{0, 0, 0, 1};
+};
+
+class SceneRenderer {
+ public:
+  /// Needs a current GL context (and must be destroyed while it is current).
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Whether every shader built (false means nothing will be drawn).
+  bool Valid() const;
+
+  /// Uploads a mesh and gives the id draw items use for it.
+  MeshId AddMesh(const MeshData& mesh);
+  static MeshId PrimitiveMesh(Primitive primitive) { return static_cast<MeshId>(primitive); }
+
+  /// Draws one frame into `framebuffer` (0: the window), clearing it first.
+  void Render(const SceneView& view, const SceneLighting& lighting, const DrawList& list,
+              unsigned framebuffer, int width, int height);
+
+  /// Off: each item is its own draw call (for comparing and for debugging).
+  void SetInstancing(bool on) { instancing_ = on; }
+
+  struct Stats {
+    int drawCalls = 0;
+    int items = 0;
+  };
+  const Stats& LastStats() const { return stats_; }
+
+ private:
+  struct Run {
+    MeshId mesh;
+    TextureId texture;
+    int first;
+    int count;
+  };
+  void DrawSky(const SceneView& view, const SceneLighting& lighting);
+  void DrawItems(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
+  void DrawRuns(const std::vector<Run>& runs);
+  void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
+  void DrawLines(const SceneView& view, const DrawList& list);
+  void SetFog(GlShader& shader, const SceneLighting& lighting) const;
+
+  GlShader meshShader_;
+  GlShader skyShader_;
+  GlShader billboardShader_;
+  GlShader lineShader_;
+  std::vector<std::unique_ptr<GlMesh>> meshes_;
+  unsigned instanceBuffer_ = 0;
+  unsigned emptyArray_ = 0;  // the sky needs a vertex array but no data
+  unsigned billboardArray_ = 0;
+  unsigned billboardBuffer_ = 0;
+  unsigned lineArray_ = 0;
+  unsigned lineBuffer_ = 0;
+  bool instancing_ = true;
+  Stats stats_;
+  std::vector<GlInstance> instances_;
+  std::vector<int> order_;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "AnimTestKit.h"
+
+namespace engine::test {
+namespace {
+
+using FieldsTest = AnimTest;
+
+TEST_F(FieldsTest, CurvesDriveFloatBoolAndColourFieldsOfTheObjectAndItsChildren) {
+  Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Glow", "clip": {"length": 2,
+      "curves": [
+        {"component": "EventProbe", "field": "level", "keys": [[0, 0], [1, 10], [2, 0]]},
+        {"component": "EventProbe", "field": "lit", "keys": [[0, false], [0.5, true]]},
+        {"component": "EventProbe", "field": "tint", "keys": [[0, "#000000"], [1, [1, 0.5, 0, 1]]]},
+        {"path": "Lamp/Bulb", "component": "Behaviour", "field": "enabled", "keys": [[0, true], [1.5, false]]}]}}]}]})"));
+  SceneObject* lamp = world.CreateObject("Lamp");
+  SceneObject* bulb = world.CreateObject("Bulb");
+  lamp->transform().SetParent(&a->transform());
+  bulb->transform().SetParent(&lamp->transform());
+  auto* bulbProbe = bulb->AddComponent<EventProbe>();
+  auto* probe = a->GetComponent<EventProbe>();
+
+  Run(0.25f, 0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 2.5f);
+  EXPECT_FALSE(probe->lit);
+  EXPECT_EQ(probe->tint, (Color{0.25f, 0.125f, 0, 1}));
+  EXPECT_TRUE(bulbProbe->enabled());
+
+  Run(1.5f, 0.125f);  // at 1.75 s
+  EXPECT_FLOAT_EQ(probe->level, 2.5f);
+  EXPECT_TRUE(probe->lit);
+  EXPECT_EQ(probe->tint, (Color{1, 0.5f, 0, 1}));  // held after the last key
+  EXPECT_FALSE(bulbProbe->enabled());
+}
+
+TEST_F(FieldsTest, LayerWeightBlendsOverTheLayersBelowAndCrossFadesBlendStates) {
+  Animator* a = MakeAnimator(Controller(R"({"parameters": [{"name": "go", "type": "trigger"}],
+    "layers": [
+      {"states": [{"name": "Low", "clip": {"curves": [{"component": "EventProbe", "field": "level", "keys": [[0, 0]]}]}},
+                  {"name": "High", "clip": {"curves": [{"component": "EventProbe", "field": "level", "keys": [[0, 8]]}]}}],
+       "transitions": [{"from": "Low", "to": "High", "when": ["go"], "duration": 0.5}]},
+      {"name": "Over", "weight": 0.25, "states": [
+         {"name": "Ten", "clip": {"curves": [{"component": "EventProbe", "field": "level", "keys": [[0, 10]]}]}}]}]})"));
+  auto* probe = a->GetComponent<EventProbe>();
+  world.Frame(0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 2.5f);  // 0 blended a quarter of the way to 10
+
+  a->SetLayerWeight(1, 0);
+  a->SetTrigger("go");
+  world.Frame(0.125f);  // the fade starts
+  Run(0.25f, 0.125f);   // half-way through it
+  EXPECT_FLOAT_EQ(probe->level, 4.0f);
+  Run(0.25f, 0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 8.0f);
+
+  a->SetLayerWeight(1, 1);
+  world.Frame(0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 10.0f);
+  EXPECT_FLOAT_EQ(a->GetLayerWeight(0), 1.0f);  // the base layer always counts in full
+}
+
+TEST_F(FieldsTest, FadingOutOfTheOnlyStateThatDrivesAFieldReturnsItToItsOwnValue) {
+  Animator* a = MakeAnimator(Controller(R"({"parameters": [{"name": "t", "type": "trigger"}],
+    "layers": [{"states": [{"name": "None"},
+        {"name": "Flash", "clip": {"length": 0.25, "curves": [{"component": "EventProbe", "field": "level", "keys": [[0, 10]]}]}}],
+      "transitions": [{"from": "None", "to": "Flash", "when": ["t"]},
+                      {"from": "Flash", "to": "None", "exitTime": 1, "duration": 0.5}]}]})"));
+  auto* probe = a->GetComponent<EventProbe>();
+  probe->level = 2;
+  a->SetTrigger("t");
+  world.Frame(0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 10);
+  Run(0.25f, 0.125f);  // the clip ends: the half-second fade back to None begins
+  EXPECT_TRUE(a->IsInTransition(0));
+  world.Frame(0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 8);
+  world.Frame(0.125f);
+  EXPECT_FLOAT_EQ(probe->level, 6);
+  Run(0.25f, 0.125f);
+  EXPECT_FALSE(a->IsInTransition(0));
+  EXPECT_FLOAT_EQ(probe->level, 2);
+
+  probe->level = 3;  // no longer animated: the animator leaves it alone
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(probe->level, 3);
+}
+
+TEST_F(FieldsTest, MissingTargetsAreToldOnceAndDoNotStopTheRest) {
+  LogCapture log;
+  Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "S", "clip": {"curves": [
+      {"component": "Lamp", "field": "level", "keys": [[0, 1]]},
+      {"component": "EventProbe", "field": "brightness", "keys": [[0, 1]]},
+      {"path": "Gone", "component": "EventProbe", "field": "level", "keys": [[0, 1]]},
+      {"component": "EventProbe", "field": "level", "keys": [[0, 5]]}]}}]}]})"));
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(a->GetComponent<EventProbe>()->level, 5);
+  EXPECT_EQ(log.Count("there is no Lamp on /figure"), 1);
+  EXPECT_EQ(log.Count("EventProbe has no field brightness"), 1);
+  EXPECT_EQ(log.Count("there is no object /figure/Gone"), 1);
+}
+
+}  // namespace
+}  // namespace engine::test

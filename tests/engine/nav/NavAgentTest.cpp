@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "NavFixture.h"
+
+namespace engine::test {
+namespace {
+
+class NavAgentTest : public NavTest {
+ protected:
+  // 30 x 30 of ground around the origin.
+  void Ground() {
+    Slab(-15, -15, 15, 15, 0);
+    nav->SyncScenes();
+  }
+};
+
+TEST_F(NavAgentTest, WalksAroundAnObstacleToItsDestinationFacingItsMotion) {
+  Slab(-15, -15, 15, 15, 0);
+  Wall(-1, -5, 1, 5);
+  NavAgent* agent = Agent({-8, 0, 0});
+  world.Frame(kFrame);  // bakes the scene and puts the agent on the mesh
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+  EXPECT_GT(agent->remainingDistance(), 15);  // straight on while the path is planned
+
+  bool crossedWall = false, facedMotion = false;
+  bool arrived = RunUntil(20, [&] { return Arrived(*agent); }, [&] {
+    Vec3 p = agent->transform().position();
+    crossedWall |= std::abs(p.x) < 1 && std::abs(p.z) < 5;
+    Vec3 v = agent->velocity();
+    if (glm::length(v) > 1) facedMotion |= glm::dot(agent->transform().forward(), glm::normalize(v)) > 0.95f;
+  });
+  ASSERT_TRUE(arrived);
+  EXPECT_LT(glm::distance(agent->transform().position(), Vec3(8, 0, 0)), 1.0f);
+  EXPECT_FALSE(crossedWall);
+  EXPECT_TRUE(facedMotion);
+}
+
+TEST_F(NavAgentTest, RemainingDistanceIsZeroWithoutAPath) {
+  Ground();
+  NavAgent* agent = Agent({0, 0, 0});
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_EQ(agent->destination(), agent->transform().position());
+
+  EXPECT_FALSE(agent->SetDestination({200, 0, 200}));  // nowhere near the mesh
+  EXPECT_EQ(agent->remainingDistance(), 0);
+
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  Run(0.5f);
+  EXPECT_GT(agent->remainingDistance(), 5);
+  agent->ResetPath();
+  Run(0.1f);
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavAgentTest, StoppedAgentStaysPutKeepingItsPathAndResumes) {
+  Ground();
+  NavAgent* agent = Agent({-10, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  Run(1);
+  agent->SetStopped(true);
+  EXPECT_TRUE(agent->isStopped());
+  Run(1);  // brakes
+  Vec3 held = agent->transform().position();
+  Run(2);
+  EXPECT_LT(glm::distance(agent->transform().position(), held), 0.01f);
+  EXPECT_LT(glm::length(agent->velocity()), 0.01f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_GT(agent->remainingDistance(), 5);
+
+  agent->SetStopped(false);
+  EXPECT_TRUE(RunUntil(10, [&] { return Arrived(*agent); }));
+}
+
+TEST_F(NavAgentTest, StoppingDistanceEndsTheWalkEarly) {
+  Ground();
+  NavAgent* agent = Agent({-10, 0, 0});
+  agent->stoppingDistance = 4;
+  ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+  Run(10);
+  float left = glm::distance(agent->transform().position(), Vec3(10, 0, 0));
+  EXPECT_GT(left, 2.5f);
+  EXPECT_LT(left, 4.5f);
+}
+
+TEST_F(NavAgentTest, AgentOffTheMeshIgnoresEveryOperation) {
+  Ground();
+  NavAgent* agent = Agent({100, 0, 100});
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+  agent->SetStopped(true);
+  EXPECT_FALSE(agent->isStopped());
+  agent->ResetPath();
+  Run(1);
+  EXPECT_EQ(agent->transform().position(), Vec3(100, 0, 100));
+  EXPECT_EQ(agent->remainingDistance(), 0);
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_EQ(agent->velocity(), Vec3(0));
+  EXPECT_EQ(nav->crowdAgentCount(), 0);
+
+  // Warping is how an agent gets onto the mesh.
+  EXPECT_FALSE(agent->Warp({60, 0, 60}));
+  EXPECT_TRUE(agent->Warp({2, 0, 3}));
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_LT(glm::distance(agent->transform().position(), Vec3(2, 0, 3)), 0.05f);
+}
+
+TEST_F(NavAgentTest, OperationsCanBeCalledByName) {
+  Ground();
+  NavAgent* agent = Agent({0, 0, 0});
+  const TypeInfo& type = agent->Type();
+  Value reached;
+  std::vector<Value> target{Value(Vec3(5, 0, 0))};
+  ASSERT_TRUE(InvokeByName(*agent, type, "SetDestination", target, &reached));
+  EXPECT_EQ(reached, Value(true));
+  Value pending;
+  ASSERT_TRUE(InvokeByName(*agent, type, "pathPending", {}, &pending));
+  EXPECT_EQ(pending, Value(true));
+  std::string error;
+  ASSERT_TRUE(type.FindField("isStopped")->set(*agent, Value(true), error));
+  EXPECT_TRUE(agent->isStopped());
+  ASSERT_TRUE(type.FindField("areaMask")->set(*agent, Value(NavAreaBit(NavArea::Pavement)), error));
+  EXPECT_EQ(agent->areaMask, NavAreaBit(NavArea::Pavement));
+  for (const char* field : {"enabled", "speed", "acceleration", "angularSpeed", "radius", "height",
+                            "stoppingDistance", "destination"})
+    EXPECT_NE(type.FindField(field), nullptr) << field;
+  for (const char* method : {"Warp", "ResetPath", "isOnNavMesh", "remainingDistance", "hasPath", "velocity"})
+    EXPECT_NE(type.FindMethod(method), nullptr) << method;
+}
+
+TEST_F(NavAgentTest, AgentsSteerAroundEachOther) {
+  Slab(-12, -2, 12, 2, 0);  // a corridor four metres wide
+  nav->SyncScenes();
+  NavAgent* a = Agent({-8, 0, 0});
+  NavAgent* b = Agent({8, 0, 0});
+  ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-8, 0, 0}));
+  float closest = 100;
+  bool both = RunUntil(20, [&] { return Arrived(*a) && Arrived(*b); }, [&] {
+    closest = std::min(closest, glm::distance(a->transform().position(), b->transform().position()));
+  });
+  EXPECT_TRUE(both);
+  EXPECT_GT(closest, 0.8f);  // radii 0.5 each
+}
+
+// Switching off takes the agent out of the crowd; on again it is back where it stood.
+TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(NavAgent&, bool)> toggle;
+  };
+  Case cases[] = {
+      {"object", [](NavAgent& a, bool on) { a.object().SetActive(on); }},
+      {"component", [](NavAgent& a, bool on) { a.SetEnabled(on); }},
+  };
+  Ground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavAgent* agent = Agent({-10, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
+    Run(1);
+    c.toggle(*agent, false);
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(nav->crowdAgentCount(), 0);
+    Vec3 where = agent->transform().position();
+    EXPECT_GT(where.x, -9);
+    Run(1);
+    c.toggle(*agent, true);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(nav->crowdAgentCount(), 1);
+    EXPECT_EQ(agent->remainingDistance(), 0);  // the path went with it
+    Run(0.5f);
+    EXPECT_LT(glm::distance(agent->transform().position(), where), 0.01f);
+    world.DestroyImmediate(&agent->object());
+    EXPECT_EQ(nav->crowdAgentCount(), 0);
+  }
+}
+
+// People keep to the pavements; an agent allowed every area crosses the road.
+TEST_F(NavAgentTest, AreaMaskKeepsAPavementAgentOffTheRoad) {
+  Slab(-10, -10, 10, 10, 0, NavArea::Road);
+  Slab(-10, -10, -3, 10, 0.15f, NavArea::Pavement);  // kerbs on the road
+  Slab(3, -10, 10, 10, 0.15f, NavArea::Pavement);
+  nav->SyncScenes();
+  int pavement = NavAreaBit(NavArea::Pavement) | NavAreaBit(NavArea::Walkable);
+  Vec3 hit;
+  EXPECT_TRUE(nav->SamplePosition({-7, 0.15f, 0}, 0.5f, NavAreaBit(NavArea::Pavement), hit));
+  EXPECT_FALSE(nav->SamplePosition({-7, 0.15f, 0}, 0.5f, NavAreaBit(NavArea::Road), hit));
+  EXPECT_TRUE(nav->SamplePosition({0, 0, 0}, 0.5f, NavAreaBit(NavArea::Road), hit));
+
+  struct Case {
+    int mask;
+    bool crosses;
+  };
+  for (Case c : {Case{pavement, false}, Case{kNavAllAreas, true}}) {
+    SCOPED_TRACE(c.mask);
+    NavAgent* agent = Agent({-7, 0.15f, 0}, c.mask);
+    ASSERT_TRUE(agent->SetDestination({7, 0.15f, 0}));
+    float furthest = -100;
+    RunUntil(12, [&] { return Arrived(*agent); }, [&] { furthest = std::max(furthest, agent->transform().position().x); });
+    if (c.crosses) {
+      EXPECT_LT(glm::distance(agent->transform().position(), Vec3(7, 0.15f, 0)), 1.0f);
+    } else {
+      EXPECT_LT(furthest, -2.6f);
+    }
+    world.DestroyImmediate(&agent->object());
+  }
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,7 @@
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+
+ENGINE_REGISTER(ContactProbe) { type.Field("label", &ContactProbe::label); }
+
+}  // namespace engine::test
