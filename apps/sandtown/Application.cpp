@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "apps/sandtown/Demo.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/console/Console.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/ContentRoot.h"
@@ -26,6 +27,7 @@ Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() {
   if (world_) {
+    services_.reset();
     engine::SceneManager::Detach(*world_);
     world_->RemoveSystem(&input_);
     world_->RemoveSystem(&ads_);
@@ -44,6 +46,7 @@ int Application::Run() {
   world_->AddSystem(&input_);
   world_->AddSystem(&ads_);
   engine::SceneManager::Attach(*world_);
+  services_ = std::make_unique<EngineServices>(*world_, nullptr);
   SetUpInput();
   if (!LoadStartScene()) return 1;
 

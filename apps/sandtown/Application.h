@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "apps/sandtown/EngineServices.h"
 #include "apps/sandtown/FrameServices.h"
 #include "apps/sandtown/Frontend.h"
 #include "apps/sandtown/Options.h"
@@ -37,6 +38,7 @@ class Application {
   Options options_;
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<EngineServices> services_;
   InputService input_;
   AdvertisingService ads_;
 };

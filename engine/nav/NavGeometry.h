@@ -18,6 +18,14 @@
 //   or off; moving a piece later changes nothing until it is switched off and on.
 //   Each scene adds its geometry to the tiles it reaches, so a sub-scene's
 //   ground joins the town's where they meet.
+// - Baked tiles are cached in the data folder (navcache/), so only geometry
+//   that changed since the last start is baked again.
+//
+// In a scene file, a pavement 3 wide and a house on it:
+//   {"name": "Pavement", "transform": {"position": [0, -0.35, 0]},
+//    "components": [{"type": "NavGeometry", "size": [40, 1, 3], "area": "Pavement"}]},
+//   {"name": "House", "transform": {"position": [0, 4.15, 10], "rotation": [0, 30, 0]},
+//    "components": [{"type": "NavGeometry", "size": [12, 8, 12], "walkable": false}]}
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavArea.h"

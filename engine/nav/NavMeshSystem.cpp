@@ -45,6 +45,11 @@ NavMeshSystem& NavMeshSystem::Attach(World& world) {
 void NavMeshSystem::Detach(World& world) {
   NavMeshSystem* nav = Find(world);
   if (!nav) return;
+  world.RemoveSystem(nav);
+  for (NavAgent* agent : nav->agents_) {
+    agent->system_ = nullptr;
+    agent->crowdIndex_ = agent->slot_ = -1;
+  }
   auto& all = Attachments();
   auto it = std::find_if(all.begin(), all.end(), [&](const Attachment& a) { return a.system.get() == nav; });
   world.DestroyImmediate(it->sentinel.Get());
@@ -59,7 +64,6 @@ NavMeshSystem* NavMeshSystem::Find(const World& world) {
       ++it;
       continue;
     }
-    it->system->worldGone_ = true;
     it = all.erase(it);
   }
   for (const Attachment& a : all)
@@ -69,14 +73,8 @@ NavMeshSystem* NavMeshSystem::Find(const World& world) {
 
 NavMeshSystem::NavMeshSystem(World& world) : world_(world) { ResetMeshAndCrowd(); }
 
-NavMeshSystem::~NavMeshSystem() {
-  if (worldGone_) return;
-  world_.RemoveSystem(this);
-  for (NavAgent* agent : agents_) {
-    agent->system_ = nullptr;
-    agent->crowdIndex_ = agent->slot_ = -1;
-  }
-}
+// Detach has let go of the world and its agents, or the world is gone.
+NavMeshSystem::~NavMeshSystem() = default;
 
 // ---- settings ----------------------------------------------------------------
 

@@ -106,7 +106,6 @@ class NavMeshSystem : public WorldSystem {
   void RebuildTiles(const NavSources::TileSet& tiles);
 
   World& world_;
-  bool worldGone_ = false;
   NavBuildSettings settings_;
   NavCrowdSettings crowdSettings_;
   NavMesh mesh_;

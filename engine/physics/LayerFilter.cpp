@@ -40,8 +40,10 @@ bool LayerFilter::MayTouch(const btCollisionObject& a, const btCollisionObject& 
   bool dynamicA = !a.isStaticOrKinematicObject(), dynamicB = !b.isStaticOrKinematicObject();
   if (!dynamicA && !dynamicB) {
     // Without a dynamic body only triggers report, and only when something moves.
+    // (Bullet marks kinematic bodies static too.)
+    auto fixed = [](const btCollisionObject& o) { return o.isStaticObject() && !o.isKinematicObject(); };
     bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
-    if (!trigger || (a.isStaticObject() && b.isStaticObject())) return false;
+    if (!trigger || (fixed(a) && fixed(b))) return false;
   }
   return true;
 }

@@ -27,6 +27,13 @@ btMatrix3x3 JointBasis(Vec3 axis, Vec3 swingAxis) {
   return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
+// Bullet breaks a constraint on the impulse of one step.
+void SetBreakingThreshold(JointSlot& j) {
+  float breakAt = std::min(j.joint.breakForce, j.joint.breakTorque);
+  float step = j.joint.world().clock().fixedDeltaTime;
+  j.constraint->setBreakingImpulseThreshold(std::isfinite(breakAt) ? breakAt * step : SIMD_INFINITY);
+}
+
 }  // namespace
 
 void PhysicsWorld::DropConstraint(JointSlot& j) {
@@ -44,7 +51,10 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
   BodySlot* b = other ? other->slot_ : nullptr;
   bool changed = j.dirty || a != j.a || b != j.b || other != j.connected || joint.anchor != j.anchor ||
                  joint.connectedAnchor != j.connectedAnchor;
-  if (!changed) return;
+  if (!changed) {
+    if (j.constraint) SetBreakingThreshold(j);
+    return;
+  }
   DropConstraint(j);
   j.a = a;
   j.b = b;
@@ -80,8 +90,7 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
   } else {
     j.constraint = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
   }
-  float breakAt = std::min(joint.breakForce, joint.breakTorque);
-  if (std::isfinite(breakAt)) j.constraint->setBreakingImpulseThreshold(breakAt * world_.clock().fixedDeltaTime);
+  SetBreakingThreshold(j);
   bullet_->world.addConstraint(j.constraint.get(), true);
   bodyA.activate(true);
   if (b) b->body->activate(true);

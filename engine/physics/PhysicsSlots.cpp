@@ -57,6 +57,8 @@ PlacedShape ColliderSlot::Placed() const {
   btTransform frame;
   if (object) {
     frame = object->getWorldTransform();
+  } else if (body && body->body && body->direct && childIndex == 0) {
+    frame = body->body->getWorldTransform();
   } else if (body && body->body && body->compound && childIndex >= 0 &&
              childIndex < body->compound->getNumChildShapes()) {
     frame = body->body->getWorldTransform() * body->compound->getChildTransform(childIndex);
@@ -160,8 +162,13 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
     inertia.setMax(btVector3(1, 1, 1) * (1e-6f * m));
   }
 
+  // A single part at the centre of mass needs no compound (and keeps Bullet's
+  // swept collision, which works on convex shapes only).
+  direct = solids.size() == 1 && compound->getChildTransform(0).getOrigin().length2() < 1e-12f &&
+           compound->getChildTransform(0).getRotation().getAngle() < 1e-4f;
+  btCollisionShape* shape = direct ? solids[0]->shape.get() : compound.get();
   if (body && body->isInWorld()) world.removeRigidBody(body.get());
-  btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, compound.get(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, shape, inertia);
   info.m_friction = kFriction;
   info.m_linearSleepingThreshold = kSleepLinear;
   info.m_angularSleepingThreshold = kSleepAngular;
@@ -177,7 +184,7 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   if (kinematic || !gravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   if (continuous && !solids.empty()) {
     btVector3 lo, hi;
-    compound->getAabb(btTransform::getIdentity(), lo, hi);
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = (hi - lo) * 0.5f;
     float smallest = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
     body->setCcdMotionThreshold(smallest * 0.5f);

@@ -213,5 +213,25 @@ TEST_F(NavAgentTest, AreaMaskKeepsAPavementAgentOffTheRoad) {
   }
 }
 
+TEST_F(NavAgentTest, NavigationJoinsAgentsAlreadyThereAndEndsWithItsWorld) {
+  {
+    World other;
+    SceneObject* ground = other.CreateObject("ground");
+    ground->AddComponent<NavGeometry>()->size = {20, 1, 20};
+    SceneObject* walker = other.CreateObject("walker");
+    walker->transform().SetPosition({0, 0.5f, 0});
+    auto* agent = walker->AddComponent<NavAgent>();
+    EXPECT_FALSE(agent->isOnNavMesh());
+    NavMeshSystem& otherNav = NavMeshSystem::Attach(other);
+    EXPECT_NE(&otherNav, nav);
+    otherNav.SetBakeOptions({.useCache = false, .threads = 1});
+    other.Frame(kFrame);
+    EXPECT_TRUE(agent->isOnNavMesh());
+  }  // gone without being detached
+  World again;
+  EXPECT_EQ(NavMeshSystem::Find(again), nullptr);
+  EXPECT_EQ(NavMeshSystem::Find(world), nav);
+}
+
 }  // namespace
 }  // namespace engine::test

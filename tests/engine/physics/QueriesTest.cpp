@@ -1,0 +1,122 @@
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+using QueriesTest = PhysicsTest;
+
+TEST_F(QueriesTest, RayCastFindsTheNearestColliderWithPointNormalAndDistance) {
+  BoxCollider* near = Box("Near", Vec3(0, 0, 10), Vec3(2));
+  Box("Far", Vec3(0, 0, 20), Vec3(2));
+  auto hit = Physics::RayCast(Vec3(0), Vec3(0, 0, 5));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, near);
+  EXPECT_NEAR(hit->distance, 9, 1e-3f);
+  EXPECT_NEAR(hit->point.z, 9, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+  EXPECT_EQ(hit->transform, &near->transform());
+
+  EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0, 0, 1), 8.9f));
+  EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0, 1, 0)));
+  EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0)));
+}
+
+TEST_F(QueriesTest, RayOfUnlimitedLengthReachesAcrossTheTown) {
+  Box("FarAway", Vec3(0, 0, 3000), Vec3(2));
+  auto hit = Physics::RayCast(Vec3(0), Vec3(0, 0, 1));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 2999, 0.01f);
+}
+
+TEST_F(QueriesTest, MasksTriggersAndIgnoreRaycastDecideWhatARaySees) {
+  BoxCollider* zone = Box("Zone", Vec3(0, 0, 5));
+  zone->isTrigger = true;
+  BoxCollider* hidden = Box("Hidden", Vec3(0, 0, 7));
+  hidden->object().SetLayer(2);  // Ignore Raycast
+  BoxCollider* wall = Box("Wall", Vec3(0, 0, 9));
+  wall->object().SetLayer(8);
+  struct Case {
+    unsigned mask;
+    QueryTriggers triggers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kDefaultRaycastLayers, QueryTriggers::UseGlobal, "Zone"},
+      {kDefaultRaycastLayers, QueryTriggers::Ignore, "Wall"},
+      {kAllLayers, QueryTriggers::Ignore, "Hidden"},
+      {1u << 8, QueryTriggers::Collide, "Wall"},
+      {1u << 5, QueryTriggers::Collide, ""},
+  };
+  for (const Case& c : cases) {
+    auto hit = Physics::RayCast(Vec3(0), Vec3(0, 0, 1), kInfiniteDistance, c.mask, c.triggers);
+    EXPECT_EQ(hit ? hit->collider->name() : "", c.expected) << c.mask;
+  }
+  Physics::SetQueriesHitTriggers(false);
+  EXPECT_EQ(Physics::RayCast(Vec3(0), Vec3(0, 0, 1))->collider, wall);
+}
+
+TEST_F(QueriesTest, RayDoesNotHitTheColliderItStartsInside) {
+  // The first-person camera sits inside the player's own capsule.
+  auto* mover = Object("Player", Vec3(0, 1, 0))->AddComponent<CapsuleMover>();
+  SphereCollider* ball = Ball("Ball", Vec3(0, 1.5f, 0), 1);
+  Box("Target", Vec3(0, 1.5f, 10));
+  auto hit = Physics::RayCast(Vec3(0, 1.5f, 0), Vec3(0, 0, 1));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->name(), "Target");
+  // From outside, both are there to hit.
+  EXPECT_EQ(Physics::RayCast(Vec3(0, 1.5f, -5), Vec3(0, 0, 1))->collider, ball);
+  EXPECT_EQ(Physics::RayCast(Vec3(0, -5, 0), Vec3(0, 1, 0))->collider, mover);
+}
+
+TEST_F(QueriesTest, RayCastAllListsEveryColliderNearestFirst) {
+  for (float z : {15.0f, 5.0f, 10.0f}) Box("Box" + std::to_string(static_cast<int>(z)), Vec3(0, 0, z));
+  auto hits = Physics::RayCastAll(Vec3(0), Vec3(0, 0, 1), 12);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].collider->name(), "Box5");
+  EXPECT_EQ(hits[1].collider->name(), "Box10");
+}
+
+TEST_F(QueriesTest, LineCastSeesOnlyWhatLiesBetweenItsEnds) {
+  Box("Door", Vec3(0, 1, 5));
+  EXPECT_TRUE(Physics::LineCast(Vec3(0, 1, 0), Vec3(0, 1, 10)));
+  EXPECT_FALSE(Physics::LineCast(Vec3(0, 1, 0), Vec3(0, 1, 4.4f)));
+  auto hit = Physics::LineCast(Vec3(0, 1, 10), Vec3(0, 1, 0));
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.z, 5.5f, 1e-3f);
+}
+
+TEST_F(QueriesTest, OverlapSphereFindsExactlyTheCollidersItTouches) {
+  Box("Face", Vec3(3, 0, 0));                        // face at x = 2.5
+  Box("Corner", Vec3(2.5f, 2.5f, 0));                // corner 2.83 away
+  Ball("Ball", Vec3(-3.4f, 0, 0));                   // surface 2.9 away
+  CapsuleCollider* capsule = Object("Capsule", Vec3(0, 0, 3.45f))->AddComponent<CapsuleCollider>();
+  capsule->direction = 0;                            // lying along x, 2.95 away
+  BoxCollider* zone = Box("Zone", Vec3(0, 0, -2), Vec3(1));
+  zone->isTrigger = true;
+  SceneObject* car = Object("Car", Vec3(0, -5, 0));  // a body whose child part reaches in
+  car->AddComponent<RigidBody>()->isKinematic = true;
+  SceneObject* part = Object("Part", Vec3(0, -2.9f, 0));
+  part->transform().SetParent(&car->transform());
+  part->AddComponent<BoxCollider>();
+  SceneObject* otherPart = Object("OtherPart", Vec3(0, -7, 0));
+  otherPart->transform().SetParent(&car->transform());
+  otherPart->AddComponent<BoxCollider>();
+
+  auto names = [&](float radius, unsigned mask, QueryTriggers triggers) {
+    std::vector<std::string> out;
+    for (Collider* c : Physics::OverlapSphere(Vec3(0), radius, mask, triggers)) out.push_back(c->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(2.49f, kAllLayers, QueryTriggers::Collide), (Names{"Part", "Zone"}));
+  EXPECT_EQ(names(2.5f, kAllLayers, QueryTriggers::Ignore), (Names{"Face", "Part"}));
+  EXPECT_EQ(names(3.0f, kAllLayers, QueryTriggers::Collide),
+            (Names{"Ball", "Capsule", "Corner", "Face", "Part", "Zone"}));
+  part->SetLayer(4);
+  EXPECT_EQ(names(2.6f, ~(1u << 4), QueryTriggers::Collide), (Names{"Face", "Zone"}));
+}
+
+}  // namespace
+}  // namespace engine::test
