@@ -1,39 +1,72 @@
 #include "apps/sandtown/Demo.h"
 
-#include <string>
-
 #include "engine/console/Console.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/economy/ProgressManager.h"
+#include "game/scenes/Loader.h"
 
 namespace sandtown {
 
 using engine::SceneManager;
 
+namespace {
+bool Loading() { return game::Loader::Instance && game::Loader::Instance->IsLoading; }
+}  // namespace
+
 void Demo::Update() {
   if (done_ || console_.Busy()) return;
-  if (next_ < 0 || loading_) return Enter();
-  if (next_ >= SceneManager::sceneCountInBuildSettings()) {
+  if (SceneChanged() && sceneIndex_ < 0) {
+    done_ = true;  // a named sub-scene as the start has no road to follow
+    return;
+  }
+  if (pressedPlay_ && !sawLoading_ && Loading()) {
+    sawLoading_ = true;
+    Step("loading screen");
+  }
+  if (sceneIndex_ == kMenuScene) OnMenu();
+  if (sceneIndex_ == kTownScene) OnTown();
+  if (!done_ && engine::Time::frameCount() - stepFrame_ > kStepTimeoutFrames) {
+    engine::Log::Error("demo: nothing happened for ", kStepTimeoutFrames, " frames in scene ", sceneIndex_);
+    done_ = true;
+  }
+}
+
+void Demo::Step(const std::string& line) {
+  console_.Print(line);
+  stepFrame_ = engine::Time::frameCount();
+}
+
+// Prints the active scene when it is a new one.
+bool Demo::SceneChanged() {
+  engine::Scene* scene = SceneManager::GetActiveScene();
+  if (!scene || scene->buildIndex() == sceneIndex_) return false;
+  sceneIndex_ = scene->buildIndex();
+  sceneFrame_ = engine::Time::frameCount();
+  Step("scene " + std::to_string(sceneIndex_) + " " + scene->name());
+  return true;
+}
+
+void Demo::OnMenu() {
+  if (pressedPlay_ || engine::Time::frameCount() - sceneFrame_ < kFramesOnMenu) return;
+  if (!game::ProgressManager::Instance) {
+    engine::Log::Error("demo: the menu runs without the boot object; start from scene 0 or 1");
     done_ = true;
     return;
   }
-  console_.Submit("scene " + std::to_string(next_), "demo");
-  loading_ = true;
+  pressedPlay_ = true;
+  Step("press play");
+  console_.Submit("call ProgressManager.LoadGameScene", "demo");
 }
 
-// The scene just loaded (or the start scene) is live: print it and let it run.
-void Demo::Enter() {
-  engine::Scene* scene = SceneManager::GetActiveScene();
-  int expected = next_;
-  loading_ = false;
-  if (!scene || (expected >= 0 && scene->buildIndex() != expected)) {
-    done_ = true;  // the load failed; the console has said why
-    return;
-  }
-  console_.Print("scene " + std::to_string(scene->buildIndex()) + " " + scene->name());
-  // A named sub-scene as the start has no place in the list to go on from.
-  next_ = scene->buildIndex() < 0 ? SceneManager::sceneCountInBuildSettings() : scene->buildIndex() + 1;
-  console_.Submit("frames " + std::to_string(kFramesPerScene), "demo");
+// The town is playable once the loading screen is gone; this is where the
+// demo hands over.
+void Demo::OnTown() {
+  if (Loading()) return;
+  Step("town ready");
+  done_ = true;
 }
 
 }  // namespace sandtown

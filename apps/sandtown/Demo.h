@@ -1,8 +1,13 @@
 #pragma once
-// The headless demo: from the start scene it follows the build list to its
-// end, entering each scene in turn (after the previous one loaded and ran a
-// few frames) and printing "scene N NAME" for each. It drives the console, so
-// it waits and loads exactly as a script would.
+// The headless demo: the road from launch to a playable town, as a player
+// takes it. It watches the scenes come and go (start, boot, menu), presses
+// the menu's play button through the console, sees the loading screen come
+// up, and waits in the town until the screen is gone. Each step is printed:
+// "scene N NAME" as each scene becomes the active one, then "press play",
+// "loading screen" and "town ready".
+#include <cstdint>
+#include <string>
+
 namespace engine {
 class Console;
 }
@@ -11,7 +16,12 @@ namespace sandtown {
 
 class Demo {
  public:
-  static constexpr int kFramesPerScene = 30;
+  static constexpr int kMenuScene = 2;
+  static constexpr int kTownScene = 3;
+  /// Frames the menu shows before play is pressed.
+  static constexpr int kFramesOnMenu = 30;
+  /// Frames without any step after which the demo gives up (20 s at 60 Hz).
+  static constexpr int kStepTimeoutFrames = 1200;
 
   explicit Demo(engine::Console& console) : console_(console) {}
   /// Takes the next step when the console has nothing left to do.
@@ -19,11 +29,17 @@ class Demo {
   bool done() const { return done_; }
 
  private:
-  void Enter();
+  void Step(const std::string& line);
+  bool SceneChanged();
+  void OnMenu();
+  void OnTown();
 
   engine::Console& console_;
-  int next_ = -1;  // the build index to load next; -1 before the start scene is printed
-  bool loading_ = false;
+  int sceneIndex_ = -2;  // the active scene last printed; -2 before the first
+  int64_t sceneFrame_ = 0;
+  int64_t stepFrame_ = 0;
+  bool pressedPlay_ = false;
+  bool sawLoading_ = false;
   bool done_ = false;
 };
 

@@ -36,6 +36,8 @@ class AudioBackend {
   virtual void SetPitch(VoiceId voice, float pitch) = 0;
   virtual void SetLoop(VoiceId voice, bool loop) = 0;
   virtual void SetPosition(VoiceId voice, Vec3 position) = 0;
+  /// Where the game is heard from (the main camera); outputs without places ignore it.
+  virtual void SetListener(Vec3 /*position*/, Vec3 /*forward*/, Vec3 /*up*/) {}
   /// Once a frame, with the frame's game time.
   virtual void Update(float delta) = 0;
 };

@@ -71,6 +71,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Vec3 position, Quat
 
   for (auto& [from, to] : pairs) {
     for (const FieldInfo* field : from->Type().AllFields()) {
+      if (field->readOnly) continue;
       std::string error;
       if (!field->set(*to, Remap(field->get(*from), map), error))
         Log::Error("copying ", from->DebugName(), ".", field->name, ": ", error);

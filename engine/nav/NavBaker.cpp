@@ -84,11 +84,13 @@ bool NavBaker::Rebuild(const NavSources& sources, const NavBuildSettings& settin
     jobs.push_back({std::move(input)});
   }
   BakeAll(jobs, settings, options.threads);
+  bool store = options.useCache;
   for (Job& job : jobs) {
     std::string error = job.error;
     if (job.ok && mesh.SetTile(job.input.key, job.input.hash, job.data, error)) {
       ++delta.tilesBaked;
-      if (options.useCache) NavTileCache::Store(job.input.hash, job.input.key, job.data);
+      // One failed write (logged) is enough: the folder is not writable.
+      if (store) store = NavTileCache::Store(job.input.hash, job.input.key, job.data);
       continue;
     }
     Log::Error("navigation: tile ", TileName(job.input.key), " could not be baked: ", error);

@@ -39,14 +39,15 @@ struct Pass {
   CollisionFlags flags = CollisionFlags::None;
   std::vector<SweepHit> hits;
   std::vector<float> travelled;  // path length before each hit
-  bool steepLanding = false;
+  bool steepLanding = false;  // came down on ground too steep to stand on
+  bool tooHigh = false;       // came down on something higher than a step
   float length = 0;
 };
 
 class Mover {
  public:
-  Mover(const CapsuleMover& m, CapsuleSweep& sweep)
-      : m_(m), sweep_(sweep), walkable_(std::cos(m.slopeLimit * math::kDeg2Rad) - 1e-4f) {}
+  Mover(const CapsuleMover& m, CapsuleSweep& sweep, const ShapeDesc& shape)
+      : m_(m), sweep_(sweep), walkable_(std::cos(m.slopeLimit * math::kDeg2Rad) - 1e-4f), shape_(shape) {}
 
   bool Walkable(Vec3 normal) const { return normal.y >= walkable_; }
 
@@ -92,12 +93,15 @@ class Mover {
       remaining = left - n * glm::dot(left, n);
       if (glm::dot(remaining, wanted) <= 0) break;
     }
-    // Down: gravity, and back down by the lift.
+    // Down: gravity, and back down by the lift. Only the lower cap stands on things.
     float drop = down + (up > 0 ? 0 : risen);
     if (drop > 0) {
       if (auto hit = Step(p, Vec3(0, -drop, 0))) {
-        p.flags |= hit->normal.y > 1e-3f ? CollisionFlags::Below : CollisionFlags::Sides;
-        p.steepLanding = !Walkable(sweep_.SurfaceNormal(*hit, p.centre));
+        bool underneath = hit->point.y <= p.centre.y - shape_.halfLength + 1e-3f;
+        p.flags |= underneath ? CollisionFlags::Below : CollisionFlags::Sides;
+        float feet = start.y - shape_.halfLength - shape_.radius;
+        p.tooHigh = hit->point.y > feet + std::max(m_.stepOffset, 0.0f) + 1e-3f;
+        p.steepLanding = !underneath || !Walkable(sweep_.SurfaceNormal(*hit, p.centre));
       }
     }
     return p;
@@ -107,6 +111,7 @@ class Mover {
   const CapsuleMover& m_;
   CapsuleSweep& sweep_;
   float walkable_;
+  const ShapeDesc& shape_;
 };
 
 }  // namespace
@@ -126,24 +131,27 @@ CollisionFlags CapsuleMover::Move(Vec3 motion) {
   if (glm::length(motion) < minMoveDistance) motion = Vec3(0);
 
   CapsuleSweep sweep(physics, *slot);
-  Mover mover(*this, sweep);
+  Mover mover(*this, sweep, slot->desc);
   Vec3 free = sweep.Recover(start);
+  Pass pass = mover.Run(free, motion, 0);
+  // Blocked while walking on the ground: try stepping up. The step counts only
+  // if it climbs onto something no higher than a step, and not onto ground too
+  // steep to stand on.
   bool horizontal = motion.x != 0 || motion.z != 0;
-  float lift = isGrounded && horizontal && motion.y <= 0 ? std::max(stepOffset, 0.0f) : 0.0f;
-  Pass pass = mover.Run(free, motion, lift);
-  // A step that lands on ground too steep to stand on is not taken.
-  if (lift > 0 && pass.steepLanding && pass.centre.y > free.y + 1e-4f) pass = mover.Run(free, motion, 0);
+  if (isGrounded && horizontal && motion.y <= 0 && stepOffset > 0 && Any(pass.flags & CollisionFlags::Sides)) {
+    Pass stepped = mover.Run(free, motion, stepOffset);
+    auto across = [&](const Pass& p) { return glm::length(Vec3(p.centre.x - free.x, 0, p.centre.z - free.z)); };
+    if (stepped.centre.y > free.y + 1e-3f && across(stepped) > across(pass) + 1e-4f && !stepped.tooHigh &&
+        !stepped.steepLanding)
+      pass = std::move(stepped);
+  }
 
   Vec3 moved = pass.centre - start;
   t.SetPosition(origin + moved);
-  const Clock& clock = world().clock();
-  float dt = clock.inPhysicsStep ? clock.fixedDeltaTime : clock.deltaTime;
-  velocity = dt > 0 ? moved / dt : Vec3(0);
-  collisionFlags = pass.flags;
-  isGrounded = Any(pass.flags & CollisionFlags::Below);
   physics.SyncCollider(*slot);
 
-  // Each collider touched is reported once, in the order they were met.
+  // Each collider touched is reported once, in the order they were met. The
+  // calls still see the results of the previous move: this one ends after them.
   Ref<CapsuleMover> self(this);
   std::vector<Ref<Collider>> reported;
   Vec3 direction = math::Normalized(motion);
@@ -159,10 +167,16 @@ CollisionFlags CapsuleMover::Move(Vec3 motion) {
     std::vector<Ref<Component>> receivers;
     for (const auto& c : object().components()) receivers.emplace_back(c.get());
     for (const auto& r : receivers) {
-      if (!self || !other) return pass.flags;
-      if (Component* c = r.Get(); c && c->isActiveAndEnabled()) c->OnCapsuleHit(hit);
+      if (!self) return pass.flags;
+      if (Component* c = r.Get(); c && c->isActiveAndEnabled() && other) c->OnCapsuleHit(hit);
     }
   }
+  if (!self) return pass.flags;
+  const Clock& clock = world().clock();
+  float dt = clock.inPhysicsStep ? clock.fixedDeltaTime : clock.deltaTime;
+  velocity = dt > 0 ? moved / dt : Vec3(0);
+  collisionFlags = pass.flags;
+  isGrounded = Any(pass.flags & CollisionFlags::Below);
   return pass.flags;
 }
 

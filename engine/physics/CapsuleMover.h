@@ -46,7 +46,8 @@ class CapsuleMover : public Collider {
   float skinWidth = 0.08f;   ///< the gap kept to what it touches
   float minMoveDistance = 0;
 
-  // Results of the last move.
+  // Results of the last finished move (OnCapsuleHit calls during a move still
+  // see the previous one's).
   bool isGrounded = false;
   Vec3 velocity{0};          ///< of the last move (its displacement over the frame or step)
   CollisionFlags collisionFlags = CollisionFlags::None;

@@ -136,6 +136,7 @@ void PhysicsWorld::Join(RigidBody& b) {
   slot->index = bodies_.size();
   slot->ownerId = nextOwnerId_++;
   b.slot_ = slot.get();
+  bodiesDirty_ = true;
   bodies_.push_back(std::move(slot));
   // Colliders below may now belong to this body.
   for (Collider* c : b.object().GetComponentsInChildren<Collider>())
@@ -214,8 +215,10 @@ void PhysicsWorld::ResolvePending() {
     batch.swap(pending_);
     for (ColliderSlot* s : batch) Resolve(*s);
   }
+  if (!bodiesDirty_) return;
   for (auto& b : bodies_)
     if (b->dirty) RebuildBody(*b);
+  bodiesDirty_ = false;
 }
 
 void PhysicsWorld::Resolve(ColliderSlot& s) {
@@ -294,6 +297,7 @@ void PhysicsWorld::Invalidate(BodySlot& b) {
   b.compound.reset();
   for (ColliderSlot* s : b.solids) s->childIndex = -1;
   b.dirty = true;
+  bodiesDirty_ = true;
 }
 
 void PhysicsWorld::RebuildBody(BodySlot& b) {

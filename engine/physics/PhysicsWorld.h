@@ -129,6 +129,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<physics_detail::ColliderSlot*> pending_;
   Vec3 gravity_{0, -9.81f, 0};
   long stepCount_ = 0;
+  bool bodiesDirty_ = false;  // some body waits for a rebuild
   int nextOwnerId_ = 1;
 };
 

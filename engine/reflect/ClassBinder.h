@@ -68,6 +68,26 @@ class ClassBinder {
     return *this;
   }
 
+  /// A value computed by a const member function: readable only.
+  template <class G>
+  ClassBinder& ReadOnly(std::string name, G getter) {
+    using F = std::decay_t<std::invoke_result_t<G, const C&>>;
+    using Codec = FieldCodec<F>;
+    std::string label = name;
+    auto refuse = [label](std::string& error) {
+      error = "field " + label + " is read-only";
+      return false;
+    };
+    FieldInfo field{
+        std::move(name), Codec::Name(),
+        [getter](const Object& o) { return Codec::ToValue((static_cast<const C&>(o).*getter)()); },
+        [refuse](Object&, const Value&, std::string& error) { return refuse(error); },
+        [refuse](Object&, const Json&, LoadContext&, std::string& error) { return refuse(error); }};
+    field.readOnly = true;
+    type_.AddField(std::move(field));
+    return *this;
+  }
+
   template <class R, class Owner, class... Args>
   ClassBinder& Method(std::string name, R (Owner::*fn)(Args...)) {
     static_assert(std::is_base_of_v<Owner, C>);

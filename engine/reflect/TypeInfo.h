@@ -25,6 +25,8 @@ struct FieldInfo {
   std::function<bool(Object&, const Value&, std::string& error)> set;
   /// Sets from a content file's JSON; references resolve through the context.
   std::function<bool(Object&, const nlohmann::json&, LoadContext&, std::string& error)> load;
+  /// Computed values (a remaining distance, say): readable, never set or copied.
+  bool readOnly = false;
 };
 
 struct MethodInfo {

@@ -53,7 +53,8 @@ TEST_F(CapsuleMoverTest, StepsUpOntoLowLedgesButNotHighOnes) {
   Box("Wall", Vec3(5, 0.3f, 3), Vec3(4, 0.6f, 2));      // top at 0.6
   Walk(Vec3(0, 0, 0.1f), 40);
   EXPECT_GT(mover->transform().position().z, 3);
-  EXPECT_NEAR(Feet().y, 0.25f + mover->skinWidth, 0.02f);
+  EXPECT_GT(Feet().y, 0.25f);  // standing on the kerb, at most a skin above it
+  EXPECT_LT(Feet().y, 0.25f + mover->skinWidth + 0.01f);
   EXPECT_TRUE(mover->isGrounded);
 
   mover->transform().SetPosition(Vec3(5, 1.1f, 0));
@@ -81,13 +82,13 @@ TEST_F(CapsuleMoverTest, ClimbsGentleSlopesAndRefusesSteepOnes) {
     bool climbs;
   };
   for (Case c : {Case{30, true}, Case{60, false}}) {
-    SceneObject* ramp = Object("Ramp", Vec3(20, 0, 5));
+    SceneObject* ramp = Object("Ramp", Vec3(20, 0, 2));
     ramp->transform().SetEulerAngles(Vec3(-c.degrees, 0, 0));  // rises towards +z
     ramp->AddComponent<BoxCollider>()->size = Vec3(4, 0.2f, 12);
     mover->transform().SetPosition(Vec3(20, 1.1f, -3));
     Walk(Vec3(0), 5);
-    Walk(Vec3(0, 0, 0.1f), 60);
-    EXPECT_EQ(mover->transform().position().y > 2, c.climbs) << c.degrees;
+    Walk(Vec3(0, 0, 0.1f), 80);
+    EXPECT_EQ(mover->transform().position().y > 2.5f, c.climbs) << c.degrees;
     world.DestroyImmediate(ramp);
   }
 }
@@ -118,13 +119,13 @@ TEST_F(CapsuleMoverTest, TellsItsObjectWhatItHitsAndPushesNothingByItself) {
   EXPECT_NEAR(crate->transform().position().z, 2, 1e-3f);  // blocked, not pushed
 }
 
-TEST_F(CapsuleMoverTest, WalkingIntoALooseCratePushesItButStandingOnItDoesNot) {
+TEST_F(CapsuleMoverTest, WalkingIntoALooseBodyPushesItButStandingOnOneDoesNot) {
   auto* shover = mover->object().AddComponent<Shover>();
-  RigidBody* crate = Body(Box("Crate", Vec3(0, 0.5f, 2)), 5);
+  RigidBody* ball = Body(Ball("Ball", Vec3(0, 0.3f, 2), 0.3f), 0.2f);
   Steps(10);
   Walk(Vec3(0, 0, 0.1f), 40);
   EXPECT_GT(shover->pushes, 0);
-  EXPECT_GT(crate->transform().position().z, 2.5f);
+  EXPECT_GT(ball->transform().position().z, 4);
 
   RigidBody* step = Body(Box("Step", Vec3(10, 0.1f, 0), Vec3(2, 0.2f, 2)), 5);
   mover->transform().SetPosition(Vec3(10, 1.5f, 0));

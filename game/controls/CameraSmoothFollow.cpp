@@ -1,0 +1,7 @@
+#include "game/controls/CameraSmoothFollow.h"
+
+namespace game {
+
+ENGINE_REGISTER(CameraSmoothFollow) {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/controls/MobileInputGet.h"
+
+namespace game {
+
+ENGINE_REGISTER(MobileInputGet) {}
+
+}  // namespace game

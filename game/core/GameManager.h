@@ -1,0 +1,118 @@
+#pragma once
+// The world manager of the town: the hub through which everything reaches the
+// player, the weapon handler and the vehicle at hand; it holds the wanted
+// level, the world marker with its guiding arrow, the pools and queues of
+// thrown and broken things, the vehicle templates for ordering and the cheat
+// flags. Explosions, vehicle entry, ordering and cheats are further methods of
+// this same component.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/content/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class RigidBody;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class BasicCameraInput;
+class CameraControl;
+class CameraSmoothFollow;
+class MobileInputGet;
+class PlayerController;
+class Shooter;
+
+class GameManager : public engine::Behaviour {
+  ENGINE_CLASS(GameManager, engine::Behaviour)
+
+ public:
+  /// A pending vehicle order.
+  using CarOrder = std::function<void()>;
+
+  static inline engine::Ref<GameManager> Instance;
+
+  engine::TemplateRef grenade;
+  engine::TemplateRef snowBall;
+  engine::TemplateRef cash;
+  engine::TemplateRef cullerCube;
+  engine::TemplateRef bulletMark;
+  int grenadeForce = 500;
+  int grenadeRadius = 10;
+  int totalBulletMarks = 10;
+  int totalSnowBalls = 10;
+  engine::Ref<PlayerController> player;
+  engine::Ref<Shooter> shooter;
+  std::vector<engine::Ref<engine::SceneObject>> activeGrenades;
+  std::vector<engine::Ref<engine::SceneObject>> bulletDecals;
+  std::vector<engine::Ref<engine::SceneObject>> snowBalls;
+  std::vector<engine::Ref<engine::SceneObject>> fences;
+  std::vector<engine::Ref<engine::RigidBody>> grabRbs;
+  engine::Ref<MobileInputGet> carToDrive;
+  engine::Ref<engine::Behaviour> heliToDrive;  // the helicopter's flight controller
+  engine::Ref<CameraControl> carCam;
+  bool InTheCar = false;
+  bool ShowMarker = false;
+  bool UnlimitedNos = false;
+  engine::TemplateRef O_driftCar, O_Lambo, O_Rampy, O_Buggati, O_Kart, O_Quad, O_Skate, O_MuscleCar,
+      O_Delorean, O_Sanchez, O_Cycle, O_Formula, O_Chair, O_Thanos, O_Santa;
+  std::vector<engine::TemplateRef> garageCars;
+  engine::Ref<engine::SceneObject> ferrisWheelCam;
+  engine::Ref<engine::SceneObject> worldArrow;
+  engine::Ref<engine::SceneObject> worldMarker;
+  engine::Vec3 playerArrowOffset{0};
+  engine::Vec3 carArrowOffset{0};
+  int wantedLevel = 0;
+  engine::Ref<CameraSmoothFollow> heliCam;
+  CarOrder currentOrder;
+  std::vector<std::string> cheatCodes;
+  std::vector<engine::Ref<engine::Component>> hoverWheels;  // the hover car's wheels
+  int firstLoad = 0;
+  int nextBulletMark = 0;
+  int nextsnowBall = 0;
+  std::vector<int> ballToRem;
+  engine::TemplateRef CarToSpawn;
+  engine::Ref<BasicCameraInput> carCamInput;
+  int scareMask = -1;  // layers searched when scaring people
+  bool CanPlayRunMusic = true;
+
+  /// Shows or hides the world marker and its arrow, with a blip or a thud.
+  void ActivateMarker(bool active);
+  /// Raises the wanted level by one (up to 5) and sends two officers.
+  void WantedLevelUp();
+  /// Lowers the wanted level by one.
+  void WantedLevelDown();
+  /// Jumps to level 5 and sends police up to ten officers.
+  void SetWantedLevel_Max();
+  /// Straight-line distance from the player (or the vehicle driven) to `pos`.
+  float DistanceFromPlayer(engine::Vec3 pos) const;
+  /// Scares the people within 10 of `pos`; a newly fleeing crowd may start the run music.
+  void ScarePeople(engine::Vec3 pos, bool runMusic);
+  /// Lets the run music play again.
+  void AllowRunMusic();
+  /// Swaps the on-foot view for the ferris-wheel camera, or back.
+  void RideFerrisWheel(bool ride);
+  /// Grabs the object in view, or drops the one held.
+  void GrabIt(bool grab);
+  /// Blurs the view of the driving camera or of the player.
+  void BlurCams(bool blur);
+  /// Turns the vehicle camera to look back while the button is held.
+  void Lookback(bool back);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+  void OnFrame() override;
+
+ private:
+  void FindPlayer();
+  void FollowDrivenVehicle();
+  void PositionArrow();
+};
+
+}  // namespace game

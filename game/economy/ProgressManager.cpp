@@ -1,0 +1,65 @@
+#include "game/economy/ProgressManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Analytics.h"
+#include "engine/ui/Screen.h"
+#include "game/scenes/Loader.h"
+
+namespace game {
+
+ENGINE_REGISTER(ProgressManager) {
+  using Self = ProgressManager;
+  type.Field("deaths", &Self::deaths)
+      .Field("drawDistanceMultiplyer", &Self::drawDistanceMultiplyer)
+      .Field("sensitivity", &Self::sensitivity)
+      .Field("qualityLevel", &Self::qualityLevel)
+      .Field("ShowFps", &Self::ShowFps)
+      .Field("SMKs", &Self::SMKs)
+      .Field("maxRes", &Self::maxRes)
+      .Field("shadowStatus", &Self::shadowStatus)
+      .Method("InitScene", &Self::InitScene)
+      .Method("Restart", &Self::Restart)
+      .Method("LoadGameScene", &Self::LoadGameScene)
+      .Method("LoadMenuScene", &Self::LoadMenuScene)
+      .Method("SetQuality", &Self::SetQuality)
+      .Method("ReportFoundCassette", &Self::ReportFoundCassette)
+      .Method("ReportGunPurchase", &Self::ReportGunPurchase);
+}
+
+void ProgressManager::OnCreate() { Instance = this; }
+
+void ProgressManager::OnStart() { maxRes = engine::Screen::size(); }
+
+void ProgressManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ProgressManager::InitScene() {}
+
+void ProgressManager::Restart() {
+  engine::Time::SetTimeScale(1);  // the death may have come in slow motion
+  ++deaths;
+  engine::Log::Info("Deaths: ", deaths);
+  StartLoading(kTownScene, 0);
+}
+
+void ProgressManager::LoadGameScene() { StartLoading(kTownScene, 2); }
+
+void ProgressManager::LoadMenuScene() { StartLoading(kMenuScene, 2); }
+
+void ProgressManager::SetQuality(int id, float drawDist) {
+  // Our renderer has a single quality preset, so only the draw distance changes.
+  engine::Log::Info("quality level ", id, " (one preset only)");
+  drawDistanceMultiplyer = drawDist;
+}
+
+void ProgressManager::ReportFoundCassette() { engine::Analytics::Event("Cassette Found"); }
+
+void ProgressManager::ReportGunPurchase(std::string gunName) { engine::Analytics::Event("Bought Gun: " + gunName); }
+
+void ProgressManager::StartLoading(int index, int delay) {
+  if (Loader::Instance) Loader::Instance->StartLoading(index, delay);
+}
+
+}  // namespace game

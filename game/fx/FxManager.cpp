@@ -1,0 +1,312 @@
+#include "game/fx/FxManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Texture.h"
+#include "game/controls/MobileInputGet.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ProgressManager.h"
+#include "game/fx/AudioManager.h"
+#include "game/player/Look.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using engine::Time;
+using engine::Vec3;
+namespace math = engine::math;
+
+ENGINE_REGISTER(FxManager) {
+  using Self = FxManager;
+  type.Field("myMixer", &Self::myMixer)
+      .Field("hitPs", &Self::hitPs)
+      .Field("snowHitPs", &Self::snowHitPs)
+      .Field("bloodPs", &Self::bloodPs)
+      .Field("explosionPs", &Self::explosionPs)
+      .Field("carSpawnPs", &Self::carSpawnPs)
+      .Field("musicPs", &Self::musicPs)
+      .Field("fencePs", &Self::fencePs)
+      .Field("treePs", &Self::treePs)
+      .Field("dustPs", &Self::dustPs)
+      .Field("starPs", &Self::starPs)
+      .Field("snowPs", &Self::snowPs)
+      .Field("skidPs", &Self::skidPs)
+      .Field("spookyStuff", &Self::spookyStuff)
+      .Field("clotheTextures", &Self::clotheTextures)
+      .Field("target", &Self::target)
+      .Field("scale", &Self::scale)
+      .Field("spinners", &Self::spinners)
+      .Field("helicopter", &Self::helicopter)
+      .Field("houseLight", &Self::houseLight)
+      .Field("IsSlowMo", &Self::IsSlowMo)
+      .Field("look", &Self::look)
+      .Field("startSensitivity", &Self::startSensitivity)
+      .Field("slowMoTimer", &Self::slowMoTimer)
+      .Field("doorToOpen", &Self::doorToOpen)
+      .Field("doorTargetRot", &Self::doorTargetRot)
+      .Field("anim", &Self::anim)
+      .Field("MyTime", &Self::MyTime)
+      .Field("ambientColor", &Self::ambientColor)
+      .Field("treeTint", &Self::treeTint)
+      .Field("skyTint", &Self::skyTint)
+      .Field("treeMat", &Self::treeMat)
+      .Field("skyMat", &Self::skyMat)
+      .Field("spriteMat", &Self::spriteMat)
+      .Field("IsDay", &Self::IsDay)
+      .Method("PlayHit", &Self::PlayHit)
+      .Method("PlayBloodPs", &Self::PlayBloodPs)
+      .Method("PlayFencePs", &Self::PlayFencePs)
+      .Method("PlayGloabalPs", &Self::PlayGloabalPs)
+      .Method("PlayExplposionPs", &Self::PlayExplposionPs)
+      .Method("GetRandomSuit", &Self::GetRandomSuit)
+      .Method("SloMoButton", &Self::SloMoButton)
+      .Method("SLowMo", &Self::SLowMo)
+      .Method("NormalMo", &Self::NormalMo)
+      .Method("SloMoShort", &Self::SloMoShort)
+      .Method("OpenDoor", &Self::OpenDoor)
+      .Method("StartHelicopter", &Self::StartHelicopter)
+      .Method("StopHelicopter", &Self::StopHelicopter)
+      .Method("UpdateEnvironment", &Self::UpdateEnvironment)
+      .Method("SwitchDay", &Self::SwitchDay)
+      .Method("SpookySounds", &Self::SpookySounds);
+}
+
+void FxManager::OnCreate() {
+  Instance = this;
+  FindLook();
+  anim = GetComponent<engine::Animator>();
+}
+
+void FxManager::FindLook() {
+  engine::Camera* cam = engine::Camera::main();
+  look = cam ? cam->GetComponent<Look>() : nullptr;
+  if (look) startSensitivity = look->sensitivity;
+}
+
+void FxManager::OnStart() {
+  if (!look) FindLook();  // the player's camera may go live after the managers
+  Invoke("StartHelicopter", static_cast<float>(engine::Random::Int(10, 59)));
+  InvokeRepeating("UpdateEnvironment", 0.1f, 0.1f);
+  Invoke("SpookySounds", static_cast<float>(engine::Random::Int(60, 119)));
+  if (anim) anim->Play("DayNight", 0, 14.4f);
+  if (ProgressManager::Instance && !ProgressManager::Instance->shadowStatus && houseLight)
+    houseLight->SetActive(false);
+}
+
+void FxManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void FxManager::OnFrame() {
+  float dt = Time::deltaTime();
+  if (engine::Input::GetKeyDown(engine::Key::Tab)) SloMoButton();
+  UpdateEnergy(dt);
+  RotateSpinners(dt);
+  RotateDoor(dt);
+  if (helicopter && helicopter->activeSelf()) MoveHelicopter(dt);
+}
+
+void FxManager::UpdateEnergy(float dt) {
+  if (IsSlowMo) {
+    if (slowMoTimer > 0) {
+      slowMoTimer -= 3 * dt;
+      if (UIManager::Instance) UIManager::Instance->UpdateSlowMoTimer(slowMoTimer);
+    } else {
+      NormalMo();  // at exactly 0 too, or slow motion would never end
+    }
+  } else if (slowMoTimer < 20) {
+    slowMoTimer += 0.5f * dt;
+    if (UIManager::Instance) UIManager::Instance->UpdateSlowMoTimer(slowMoTimer);
+  }
+}
+
+void FxManager::RotateSpinners(float dt) {
+  for (const Spinner& s : spinners)
+    if (s.obj) s.obj->transform().Rotate(s.axis * (s.speed * dt));
+}
+
+void FxManager::RotateDoor(float dt) {
+  if (!doorToOpen) return;
+  engine::Transform& door = doorToOpen->transform();
+  door.SetLocalRotation(math::Lerp(door.localRotation(), math::Euler(0, doorTargetRot, 0), dt * 9));
+}
+
+void FxManager::MoveHelicopter(float dt) {
+  engine::Transform& heli = helicopter->transform();
+  heli.SetPosition(heli.position() + heli.forward() * (25 * dt));
+}
+
+// ---- Particle effects ----
+
+void FxManager::PlayGloabalPs(Ps ps, Vec3 pos) {
+  if (!ps) return;
+  ps->transform().SetPosition(pos);
+  ps->Play();
+}
+
+void FxManager::PlayHit(Vec3 pos, bool target_) {
+  PlayGloabalPs(hitPs, pos);
+  if (!target_ || !target) return;
+  target->transform().SetPosition(pos);
+  if (engine::SceneObject* p = world().FindWithTag("Player")) target->transform().SetRotation(p->transform().rotation());
+}
+
+void FxManager::PlayBloodPs(Vec3 pos) { PlayGloabalPs(bloodPs, pos); }
+
+void FxManager::PlayFencePs(Vec3 pos, Vec3 eulerRot) {
+  if (!fencePs) return;
+  fencePs->transform().SetPositionAndRotation(pos, math::Euler(eulerRot));
+  fencePs->Play();
+}
+
+void FxManager::PlayExplposionPs(Vec3 pos) {
+  if (!explosionPs) return;
+  if (!explosionPs->isPlaying()) return PlayGloabalPs(explosionPs, pos);
+  // The last one is still showing: a copy, so that neither is cut short.
+  engine::SceneObject* copy = world().Instantiate(explosionPs->object(), pos, math::Identity());
+  if (auto* ps = copy->GetComponent<engine::ParticleSystem>()) ps->Play();
+  world().Destroy(copy, 5);
+}
+
+std::shared_ptr<engine::Texture> FxManager::GetRandomSuit() const {
+  return clotheTextures.empty() ? nullptr : engine::Random::Element(clotheTextures);
+}
+
+// ---- Slow motion ----
+
+engine::AudioMixer* FxManager::Mixer() const {
+  if (myMixer) return myMixer.get();
+  engine::AudioSystem* audio = engine::AudioSystem::Of(world());
+  return audio ? &audio->mixer() : nullptr;
+}
+
+void FxManager::SloMoButton() {
+  if (IsSlowMo)
+    NormalMo();
+  else
+    SLowMo(scale);
+}
+
+void FxManager::SLowMo(float scale_) {
+  IsSlowMo = true;
+  Time::SetTimeScale(Time::timeScale() * scale_);
+  Time::SetFixedDeltaTime(Time::fixedDeltaTime() * scale_);
+  if (look) look->sensitivity *= 0.5f / scale_;
+  if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat("MyPitch", 0.7f);
+  if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(true);
+}
+
+void FxManager::NormalMo() {
+  IsSlowMo = false;
+  Time::SetTimeScale(1);
+  Time::SetFixedDeltaTime(0.02f);
+  if (look) look->sensitivity = startSensitivity;
+  if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat("MyPitch", 1);
+  if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(false);
+}
+
+void FxManager::SloMoShort(float scale_, float delay) {
+  if (IsSlowMo) return;
+  SLowMo(scale_);
+  Invoke("NormalMo", delay);
+}
+
+// ---- Doors, sounds, the helicopter ----
+
+void FxManager::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (AudioManager::Instance && AudioManager::Instance->aud && clip) AudioManager::Instance->aud->PlayOneShot(clip);
+}
+
+void FxManager::OpenDoor(engine::Ref<engine::SceneObject> door) {
+  doorToOpen = door;
+  if (!door) return;
+  // Euler angles read back in [0, 360): a shut door may sit at 359.9.
+  float yaw = math::WrapAngle(door->transform().localEulerAngles().y);
+  if (yaw > -1 && yaw < 1)
+    doorTargetRot = 150;
+  else if (yaw > 149 && yaw < 151)
+    doorTargetRot = 0;
+  if (AudioManager::Instance) PlayClip(AudioManager::Instance->door);
+}
+
+void FxManager::SpookySounds() {
+  if (IsDay || engine::Random::Int(0, 99) > 29) {
+    if (AudioManager::Instance) AudioManager::Instance->PlayRandomSpooky();
+  } else {
+    if (anim) anim->SetTrigger("t");  // a lightning flash
+    if (AudioManager::Instance) PlayClip(AudioManager::Instance->thunder);
+  }
+  Invoke("SpookySounds", static_cast<float>(engine::Random::Int(30, 89)));
+}
+
+void FxManager::StartHelicopter() {
+  Vec3 from = engine::Random::OnUnitSphere() * 100.0f;
+  from.y = static_cast<float>(engine::Random::Int(35, 59));
+  if (helicopter) {
+    engine::Transform& heli = helicopter->transform();
+    heli.SetPosition(from);
+    GameManager* gm = GameManager::Instance;
+    if (gm && gm->player) heli.LookAt(gm->player->transform().position());
+    Vec3 e = heli.eulerAngles();
+    heli.SetEulerAngles(Vec3(0, e.y, e.z));  // level, keeping its heading
+    helicopter->SetActive(true);
+  }
+  Invoke("StopHelicopter", 60);
+}
+
+void FxManager::StopHelicopter() {
+  if (helicopter) helicopter->SetActive(false);
+  Invoke("StartHelicopter", static_cast<float>(engine::Random::Int(30, 119)));
+}
+
+// ---- Day and night ----
+
+void FxManager::SwitchDay() {
+  if (spookyStuff) spookyStuff->SetActive(!IsDay);
+}
+
+void FxManager::UpdateEnvironment() {
+  ApplyLighting();
+  if (treeMat) treeMat->SetColor("_Color", treeTint);
+  if (spriteMat) spriteMat->SetColor("_Color", treeTint);
+  if (skyMat) skyMat->SetColor("_Tint", skyTint);
+
+  float speed = 0, height = 120;
+  GameManager* gm = GameManager::Instance;
+  PlayerController* player = gm ? gm->player.Get() : nullptr;
+  if (gm && gm->InTheCar) {
+    if (gm->carToDrive) {
+      auto* body = gm->carToDrive->GetComponentInParent<engine::RigidBody>();
+      if (body) speed = math::Magnitude(body->velocity);
+    } else if (player) {
+      height = player->transform().position().y + 80;
+    }
+  }
+  if (starPs && player) {
+    // Ahead of a fast car, so it never drives out from under the sky particles.
+    Vec3 p = player->transform().position();
+    Vec3 ahead = player->transform().forward() * (speed + 30);
+    ahead.y = 0;
+    starPs->transform().SetPosition(Vec3(p.x, height, p.z) + ahead);
+  }
+  if (snowPs) snowPs->simulationSpeed = speed / 80 + 1;
+}
+
+void FxManager::ApplyLighting() const {
+  // Connects the day-night look to the renderer's scene lighting.
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/population/AIManager.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+ENGINE_REGISTER(AIManager) {
+  type.Field("AlivePolice", &AIManager::AlivePolice).Method("SpawnPoPos", &AIManager::SpawnPoPos);
+}
+
+void AIManager::OnCreate() { Instance = this; }
+
+void AIManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void AIManager::SpawnPoPos(int /*count*/) { engine::Log::Info("not built yet: AIManager.SpawnPoPos"); }
+
+}  // namespace game
