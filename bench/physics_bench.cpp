@@ -6,6 +6,7 @@
 // their ratio. The goal is a ratio of at most 1.10.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
+namespace engine { extern double gPhase[6]; }
 namespace {
 
 using namespace engine;
@@ -99,6 +101,22 @@ double Seconds(F&& work) {
   auto start = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs both sides in alternating slices, so that both meet the same machine load.
+template <class A, class B>
+std::pair<double, double> Alternate(int count, int slice, A&& ours, B&& bare) {
+  double a = 0, b = 0;
+  for (int begin = 0; begin < count; begin += slice) {
+    int end = std::min(count, begin + slice);
+    a += Seconds([&] {
+      for (int i = begin; i < end; ++i) ours(i);
+    });
+    b += Seconds([&] {
+      for (int i = begin; i < end; ++i) bare(i);
+    });
+  }
+  return {a, b};
 }
 
 // ---- the engine's layer -----------------------------------------------------------
@@ -181,15 +199,14 @@ Result Settle() {
   ours.Add(ground, false);
   for (const Piece& p : bodies) ours.Add(p, true);
   ours.physics.SyncTransforms();
-  double a = Seconds([&] {
-    for (int i = 0; i < kSettleSteps; ++i) ours.world.Frame(kStep);
-  });
   Bare bare;
   bare.AddStatic(ground);
   for (const Piece& p : bodies) bare.AddBody(p);
-  double b = Seconds([&] {
-    for (int i = 0; i < kSettleSteps; ++i) bare.world.stepSimulation(kStep, 0, kStep);
-  });
+  auto [a, b] = Alternate(
+      kSettleSteps, 1, [&](int) { ours.world.Frame(kStep); },
+      [&](int) { bare.world.stepSimulation(kStep, 0, kStep); });
+  std::printf("manifolds %d\n", ours.physics.bullet().getDispatcher()->getNumManifolds());
+  for (int i = 0; i < 6; ++i) std::printf("phase %d: %.3f ms\n", i, engine::gPhase[i] * 1e3 / kSettleSteps);
   return {"1000 bodies settling, per step", "ms", a / kSettleSteps, b / kSettleSteps};
 }
 
@@ -211,22 +228,21 @@ struct Towns {
 Result RayCasts(Towns& t) {
   std::vector<Ray> rays = Rays();
   int hitsA = 0, hitsB = 0;
-  double a = Seconds([&] {
-    for (const Ray& r : rays) {
-      auto hit = t.ours.physics.LineCast(r.from, r.to, kAllLayers, QueryTriggers::Ignore);
-      hitsA += hit.has_value();
-      benchmark::DoNotOptimize(hit);
-    }
-  });
-  double b = Seconds([&] {
-    for (const Ray& r : rays) {
-      btVector3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
-      btCollisionWorld::ClosestRayResultCallback callback(from, to);
-      t.bare.world.rayTest(from, to, callback);
-      hitsB += callback.hasHit();
-      benchmark::DoNotOptimize(callback.m_hitPointWorld);
-    }
-  });
+  auto [a, b] = Alternate(
+      kRays, 500,
+      [&](int i) {
+        auto hit = t.ours.physics.LineCast(rays[i].from, rays[i].to, kAllLayers, QueryTriggers::Ignore);
+        hitsA += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+      },
+      [&](int i) {
+        const Ray& r = rays[i];
+        btVector3 from(r.from.x, r.from.y, r.from.z), to(r.to.x, r.to.y, r.to.z);
+        btCollisionWorld::ClosestRayResultCallback callback(from, to);
+        t.bare.world.rayTest(from, to, callback);
+        hitsB += callback.hasHit();
+        benchmark::DoNotOptimize(callback.m_hitPointWorld);
+      });
   if (hitsA != hitsB) std::printf("  (ray hits differ: %d against %d)\n", hitsA, hitsB);
   return {"10000 ray casts in the town, per ray", "us", a / kRays, b / kRays};
 }
@@ -235,9 +251,6 @@ Result Overlaps(Towns& t) {
   std::vector<Vec3> centres = Centres();
   constexpr float kRadius = 10;
   size_t foundA = 0, foundB = 0;
-  double a = Seconds([&] {
-    for (Vec3 c : centres) foundA += t.ours.physics.OverlapSphere(c, kRadius, kAllLayers, QueryTriggers::Ignore).size();
-  });
   btSphereShape sphere(kRadius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -249,14 +262,18 @@ Result Overlaps(Towns& t) {
       return 0;
     }
   };
-  double b = Seconds([&] {
-    for (Vec3 c : centres) {
-      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
-      Collect collect;
-      t.bare.world.contactTest(&probe, collect);
-      foundB += collect.found.size();
-    }
-  });
+  auto [a, b] = Alternate(
+      kOverlaps, 50,
+      [&](int i) {
+        foundA += t.ours.physics.OverlapSphere(centres[i], kRadius, kAllLayers, QueryTriggers::Ignore).size();
+      },
+      [&](int i) {
+        Vec3 c = centres[i];
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+        Collect collect;
+        t.bare.world.contactTest(&probe, collect);
+        foundB += collect.found.size();
+      });
   if (foundA != foundB) std::printf("  (overlaps found differ: %zu against %zu)\n", foundA, foundB);
   return {"1000 sphere overlaps (radius 10), per query", "us", a / kOverlaps, b / kOverlaps};
 }

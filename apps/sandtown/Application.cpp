@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "apps/sandtown/Demo.h"
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioBackends.h"
 #include "engine/console/Console.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/ContentRoot.h"
@@ -46,7 +46,7 @@ int Application::Run() {
   world_->AddSystem(&input_);
   world_->AddSystem(&ads_);
   engine::SceneManager::Attach(*world_);
-  services_ = std::make_unique<EngineServices>(*world_, nullptr);
+  services_ = std::make_unique<EngineServices>(*world_, engine::CreateAudioBackend(frontend_->headless()));
   SetUpInput();
   if (!LoadStartScene()) return 1;
 

@@ -86,6 +86,15 @@ void PlanTraffic(TownPlan& plan) {
   }
 }
 
+/// The first shop of the north-east holds the television.
+void PlanTelevision(TownPlan& plan) {
+  for (const District& d : plan.districts)
+    if (d.name == "NorthEast")
+      for (size_t index : d.blocks)
+        for (Building& b : plan.blocks[index].buildings)
+          if (b.interior) return void(b.tv = true);
+}
+
 void PlanMarkers(TownPlan& plan) {
   for (const District& d : plan.districts)
     for (size_t index : d.blocks)
@@ -148,6 +157,7 @@ TownPlan MakePlan(std::uint64_t seed) {
   TownPlan plan;
   PlanBlocks(plan);
   PlanDistricts(plan, rng);
+  PlanTelevision(plan);
   PlanWalkTargets(plan);
   PlanTraffic(plan);
   PlanMarkers(plan);

@@ -2,6 +2,7 @@
 // The generator's own seeded random numbers (splitmix64): the same seed gives
 // the same town on every machine and compiler, unlike the standard library's
 // distributions.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,7 @@ class Rng {
   bool Chance(double p) { return Unit() < p; }
   template <class T>
   const T& Pick(const std::vector<T>& items) {
-    return items[static_cast<size_t>(Int(0, static_cast<int>(items.size()) - 1))];
+    return items[static_cast<std::size_t>(Int(0, static_cast<int>(items.size()) - 1))];
   }
 
  private:

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <utility>
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
@@ -28,9 +27,7 @@ AudioOutput AudioOutputFromEnvironment() {
   if (v.empty() || v == "auto") return AudioOutput::Auto;
   if (v == "openal") return AudioOutput::OpenAl;
   if (v == "null") return AudioOutput::Null;
-  static bool told = false;
-  if (!std::exchange(told, true))
-    Log::Warning("audio: ", kVariable, "=", v, " is not one of auto, openal, null; choosing by itself");
+  Log::Warning("audio: ", kVariable, "=", v, " is not one of auto, openal, null; choosing by itself");
   return AudioOutput::Auto;
 }
 

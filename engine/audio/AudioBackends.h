@@ -19,7 +19,7 @@ enum class AudioOutput { Auto, OpenAl, Null };
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless);
 /// The same for a choice already made; `device` names the OpenAL device ("" is the default).
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless, AudioOutput choice, const std::string& device = "");
-/// The choice SANDTOWN_AUDIO asks for (Auto when unset; an unknown value is told once).
+/// The choice SANDTOWN_AUDIO asks for (Auto when unset or unknown, which is told).
 AudioOutput AudioOutputFromEnvironment();
 
 }  // namespace engine

@@ -11,13 +11,15 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxPitch = 255;      // OpenAL Soft's own limit
-constexpr float kMaxDistance = 500;   // where positioned sounds stop fading
+constexpr float kMaxPitch = 255;     // OpenAL Soft's own limit
+constexpr float kMaxGain = 10;       // mixer groups may boost up to ten times
+constexpr float kMaxDistance = 500;  // where positioned sounds stop fading
 
 // The game's z points forward, OpenAL's points backwards.
 Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
 
 float Finite(float value, float lo, float hi) { return std::isfinite(value) ? std::clamp(value, lo, hi) : lo; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string DeviceName(ALCdevice* device) {
   const ALCchar* name = alcIsExtensionPresent(device, "ALC_ENUMERATE_ALL_EXT")
@@ -155,9 +157,9 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
   if (!v) return 0;
   if (++nextId_ == 0) nextId_ = 1;
   *v = Voice{v->source, nextId_, ++serial_, start.oneShot, start.loop, Finite(start.spatialBlend, 0, 1),
-             start.position, std::move(clip)};
+             Finite(start.position) ? start.position : Vec3(0), std::move(clip)};
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(v->source, AL_GAIN, Finite(start.gain, 0, 10));
+  alSourcef(v->source, AL_GAIN, Finite(start.gain, 0, kMaxGain));
   alSourcef(v->source, AL_PITCH, Finite(start.pitch, 0, kMaxPitch));
   alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
   Place(*v);
@@ -182,6 +184,7 @@ OpenAlBackend::Voice* OpenAlBackend::Claim(bool oneShot) {
     alGenSources(1, &source);
     if (Check("making a source")) {
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
+      alSourcef(source, AL_MAX_GAIN, kMaxGain);
       voices_.push_back(Voice{source});
       return &voices_.back();
     }
@@ -237,7 +240,7 @@ void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
   Bind();
   if (Voice* v = Find(voice)) {
-    alSourcef(v->source, AL_GAIN, Finite(gain, 0, 10));
+    alSourcef(v->source, AL_GAIN, Finite(gain, 0, kMaxGain));
     Check("setting a volume");
   }
 }
@@ -261,8 +264,7 @@ void OpenAlBackend::SetLoop(VoiceId voice, bool loop) {
 
 void OpenAlBackend::SetPosition(VoiceId voice, Vec3 position) {
   Bind();
-  bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
-  if (Voice* v = Find(voice); v && finite) {
+  if (Voice* v = Find(voice); v && Finite(position)) {
     v->position = position;
     Place(*v);
     Check("placing a voice");
@@ -270,6 +272,7 @@ void OpenAlBackend::SetPosition(VoiceId voice, Vec3 position) {
 }
 
 void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
+  if (!Finite(position) || !Finite(forward) || !Finite(up)) return;
   Bind();
   listener_ = position;
   Vec3 at = ToAl(forward), top = ToAl(up), p = ToAl(position);

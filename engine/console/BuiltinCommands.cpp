@@ -66,6 +66,8 @@ void Wait(Console& console, const Args& args) {
   if (v.Is<bool>() || !v.ToFloat(seconds) || !(seconds >= 0) || !std::isfinite(seconds))
     return console.Fail("wait: '" + args[0].text + "' is not a number of seconds");
   World* world = &World::Current();
+  if (seconds > 0 && world->clock().timeScale == 0)
+    return console.Fail("wait: game time is stopped (time scale 0), so the wait would never end; use frames N");
   double until = world->clock().time + seconds - 1e-6;  // sums of frame lengths drift
   console.WaitUntil([world, until] { return world->clock().time >= until; });
 }

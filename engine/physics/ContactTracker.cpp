@@ -29,9 +29,15 @@ Vec3 PointVelocity(const ColliderSlot* slot, Vec3 point, bool fresh) {
 bool KeyLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; }
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  pairs_.max_load_factor(0.5f);
+  pairs_.reserve(1024);
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher) {
   ++update_;
   touched_.clear();
+  // Bullet's manifolds come in a deterministic order, which the calls keep.
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -42,14 +48,17 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     if (!o0->isActive() && !o1->isActive()) continue;  // asleep: the pair keeps its state
     bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
     float threshold = trigger ? 0.0f : kContactOffset;
+    // Only compounds have several colliders behind one Bullet object.
+    Collider* single0 = o0->getCollisionShape()->isCompound() ? nullptr : ColliderOf(o0, -1);
+    Collider* single1 = o1->getCollisionShape()->isCompound() ? nullptr : ColliderOf(o1, -1);
     Collider *last0 = nullptr, *last1 = nullptr;
     Pair* pair = nullptr;
     bool swapped = false;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = m->getContactPoint(p);
       if (point.getDistance() > threshold) continue;
-      Collider* c0 = ColliderOf(o0, point.m_index0);
-      Collider* c1 = ColliderOf(o1, point.m_index1);
+      Collider* c0 = single0 ? single0 : ColliderOf(o0, point.m_index0);
+      Collider* c1 = single1 ? single1 : ColliderOf(o1, point.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (c0 != last0 || c1 != last1) {
         pair = &Find(*c0, *c1, swapped);
@@ -62,10 +71,8 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
   }
 
   events_.clear();
-  std::sort(touched_.begin(), touched_.end(),
-            [](const Pair* x, const Pair* y) { return KeyLess(x->key.a, x->key.b, y->key.a, y->key.b); });
   for (Pair* pair : touched_) {
-    events_.push_back({pair->fresh ? Call::Enter : Call::Stay, pair->key, pair->trigger, nullptr, nullptr});
+    events_.push_back({pair->fresh ? Call::Enter : Call::Stay, pair, nullptr, nullptr, pair->key});
     pair->fresh = false;
   }
   size_t firstExit = events_.size();
@@ -75,16 +82,22 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
       ++it;
       continue;
     }
-    if (pair.trigger) events_.push_back({Call::Exit, pair.key, true, pair.a, pair.b});
+    if (pair.trigger) events_.push_back({Call::Exit, nullptr, pair.a, pair.b, pair.key});
     it = pairs_.erase(it);
   }
   std::sort(events_.begin() + static_cast<long>(firstExit), events_.end(),
             [](const Event& x, const Event& y) { return KeyLess(x.key.a, x.key.b, y.key.a, y.key.b); });
 
-  // Calls may switch objects off or destroy things: each event checks first.
+  // Calls may switch objects off or destroy things: pairs dropped meanwhile
+  // are only marked, and each event checks first.
   std::vector<Event> events;
   events.swap(events_);
+  delivering_ = true;
   for (const Event& e : events) Deliver(e);
+  delivering_ = false;
+  if (forgotten_ > 0)
+    for (auto it = pairs_.begin(); it != pairs_.end();) it = it->second.forgotten ? pairs_.erase(it) : std::next(it);
+  forgotten_ = 0;
   events.clear();
   events_.swap(events);
 }
@@ -134,48 +147,54 @@ bool ContactTracker::Sleeping(const Pair& pair) const {
 
 void ContactTracker::Forget(const Collider& collider) {
   uint64_t id = collider.InstanceId();
-  for (auto it = pairs_.begin(); it != pairs_.end();)
-    it = (it->first.a == id || it->first.b == id) ? pairs_.erase(it) : std::next(it);
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    bool mine = it->first.a == id || it->first.b == id;
+    if (mine && delivering_ && !it->second.forgotten) {
+      it->second.forgotten = true;
+      ++forgotten_;
+    }
+    it = mine && !delivering_ ? pairs_.erase(it) : std::next(it);
+  }
 }
 
 void ContactTracker::Deliver(const Event& e) {
-  Ref<Collider> a = e.a, b = e.b;
-  if (e.call != Call::Exit) {
-    // A pair forgotten by an earlier call (its object was switched off) stays quiet.
-    auto it = pairs_.find(e.key);
-    if (it == pairs_.end()) return;
-    a = it->second.a;
-    b = it->second.b;
-  }
+  // A pair dropped by an earlier call (its object was switched off) stays quiet.
+  if (e.pair && Gone(e.pair)) return;
+  const Ref<Collider>& a = e.pair ? e.pair->a : e.a;
+  const Ref<Collider>& b = e.pair ? e.pair->b : e.b;
   if (!a || !b) return;
-  if (e.trigger) {
-    DeliverTrigger(e.call, *a, *b);
-    if (a && b && (e.call == Call::Exit || pairs_.contains(e.key))) DeliverTrigger(e.call, *b, *a);
-  } else {
-    DeliverCollision(e.call, *a, *b, e.key, false);
-    if (a && b) DeliverCollision(e.call, *b, *a, e.key, true);
-  }
+  bool calm;
+  if (e.pair && !e.pair->trigger) calm = DeliverCollision(e.call, *a, *b, *e.pair, false);
+  else calm = DeliverTrigger(e.call, *a, *b);
+  // After a destruction only what is still alive (and still paired) hears more.
+  if (!calm && (!a || !b)) return;
+  if (e.pair && Gone(e.pair)) return;
+  if (e.pair && !e.pair->trigger) DeliverCollision(e.call, *b, *a, *e.pair, true);
+  else DeliverTrigger(e.call, *b, *a);
 }
 
 template <class F>
-void ContactTracker::ForReceivers(Collider& self, F&& call) {
-  std::vector<Ref<Component>> receivers;
-  receivers.swap(receivers_);
-  receivers.clear();
-  SceneObject& own = self.object();
-  for (const auto& c : own.components()) receivers.emplace_back(c.get());
-  if (RigidBody* body = self.attachedRigidbody(); body && &body->object() != &own)
-    for (const auto& c : body->object().components()) receivers.emplace_back(c.get());
-  for (const Ref<Component>& r : receivers)
-    if (Component* c = r.Get(); c && c->isActiveAndEnabled()) call(*c);
-  receivers.clear();
-  receivers_.swap(receivers);
+bool ContactTracker::ForReceivers(Collider& self, F&& call) {
+  const ColliderSlot* slot = ColliderSlot::Of(self);
+  RigidBody* body = slot ? (slot->body ? &slot->body->component : nullptr) : self.attachedRigidbody();
+  SceneObject* targets[2] = {&self.object(), body && &body->object() != &self.object() ? &body->object() : nullptr};
+  uint64_t before = destroyed_;
+  for (SceneObject* target : targets) {
+    if (!target) continue;
+    // Components may be added during the calls: walk the live list, minding its end.
+    size_t count = target->components().size();
+    for (size_t i = 0; i < count && i < target->components().size(); ++i) {
+      Component* c = target->components()[i].get();
+      if (!c->isActiveAndEnabled()) continue;
+      call(*c);
+      if (destroyed_ != before) return false;  // the object may be gone: stop here
+    }
+  }
+  return true;
 }
 
-void ContactTracker::DeliverTrigger(Call call, Collider& self, Collider& other) {
-  Ref<Collider> keep(&other);
-  ForReceivers(self, [&](Component& c) {
-    if (!keep) return;
+bool ContactTracker::DeliverTrigger(Call call, Collider& self, Collider& other) {
+  return ForReceivers(self, [&](Component& c) {
     switch (call) {
       case Call::Enter: c.OnTriggerEnter(other); break;
       case Call::Stay: c.OnTriggerStay(other); break;
@@ -184,24 +203,20 @@ void ContactTracker::DeliverTrigger(Call call, Collider& self, Collider& other) 
   });
 }
 
-void ContactTracker::DeliverCollision(Call call, Collider& self, Collider& other, const Key& key, bool flip) {
-  auto it = pairs_.find(key);
-  if (it == pairs_.end()) return;
-  const Pair& pair = it->second;
-  Collision collision;
+bool ContactTracker::DeliverCollision(Call call, Collider& self, Collider& other, const Pair& pair, bool flip) {
+  const ColliderSlot* slot = ColliderSlot::Of(other);
+  Collision& collision = scratch_;
   collision.collider = &other;
-  collision.rigidbody = other.attachedRigidbody();
+  collision.rigidbody = slot ? (slot->body ? &slot->body->component : nullptr) : other.attachedRigidbody();
   collision.object = &other.object();
   collision.relativeVelocity = flip ? -pair.relativeVelocity : pair.relativeVelocity;
-  collision.contacts = pair.contacts;
+  collision.contacts.assign(pair.contacts.begin(), pair.contacts.end());
   if (flip)
     for (ContactPoint& p : collision.contacts) {
       p.normal = -p.normal;
       std::swap(p.thisCollider, p.otherCollider);
     }
-  Ref<Collider> keep(&other);
-  ForReceivers(self, [&](Component& c) {
-    if (!keep) return;
+  return ForReceivers(self, [&](Component& c) {
     if (call == Call::Enter) c.OnCollisionEnter(collision);
     else c.OnCollisionStay(collision);
   });

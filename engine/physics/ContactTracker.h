@@ -21,10 +21,13 @@ class SceneObject;
 
 class ContactTracker {
  public:
+  ContactTracker();
   /// Reads the manifolds after a step and makes the calls.
   void Update(btDispatcher& dispatcher);
   /// Drops every pair of this collider, silently.
   void Forget(const Collider& collider);
+  /// Something was destroyed: calls under way must check what they still hold.
+  void NoteDestroyed() { ++destroyed_; }
   size_t pairCount() const { return pairs_.size(); }
 
  private:
@@ -40,6 +43,7 @@ class ContactTracker {
     Ref<Collider> a, b;  // a has the smaller instance id
     bool trigger = false;
     bool fresh = true;   // not reported yet
+    bool forgotten = false;  // dropped during the calls; erased after them
     long seen = -1;      // last update that found it touching
     std::vector<ContactPoint> contacts;  // this update's points, as seen from a
     Vec3 relativeVelocity{0};            // of a relative to b
@@ -47,9 +51,9 @@ class ContactTracker {
   enum class Call { Enter, Stay, Exit };
   struct Event {
     Call call;
+    Pair* pair;          // enter and stay
+    Ref<Collider> a, b;  // exit (the pair is gone)
     Key key;
-    bool trigger;
-    Ref<Collider> a, b;
   };
 
   Pair& Find(Collider& c0, Collider& c1, bool& swapped);
@@ -57,16 +61,22 @@ class ContactTracker {
                 const btManifoldPoint& point);
   bool Sleeping(const Pair& pair) const;
   void Deliver(const Event& e);
-  void DeliverTrigger(Call call, Collider& self, Collider& other);
-  void DeliverCollision(Call call, Collider& self, Collider& other, const Key& key, bool flip);
+  bool DeliverTrigger(Call call, Collider& self, Collider& other);
+  bool DeliverCollision(Call call, Collider& self, Collider& other, const Pair& pair, bool flip);
+  /// Calls `call` on the active components of the collider's object and of its
+  /// body's; false when something was destroyed meanwhile (the rest is skipped).
   template <class F>
-  void ForReceivers(Collider& self, F&& call);
+  bool ForReceivers(Collider& self, F&& call);
+  bool Gone(const Pair* pair) const { return pair->forgotten; }
 
   std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::vector<Pair*> touched_;
   std::vector<Event> events_;
-  std::vector<Ref<Component>> receivers_;
+  Collision scratch_;
+  bool delivering_ = false;
+  int forgotten_ = 0;
   long update_ = 0;
+  uint64_t destroyed_ = 0;
 };
 
 }  // namespace engine

@@ -193,7 +193,10 @@ void PhysicsWorld::ObjectDeactivated(SceneObject& object) {
   for (const auto& c : object.components()) LeaveAll(*c);
 }
 
-void PhysicsWorld::ComponentDestroyed(Component& component) { LeaveAll(component); }
+void PhysicsWorld::ComponentDestroyed(Component& component) {
+  contacts_->NoteDestroyed();
+  LeaveAll(component);
+}
 
 void PhysicsWorld::LayerChanged(SceneObject& object) {
   for (const auto& c : object.components())

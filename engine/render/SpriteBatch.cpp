@@ -96,6 +96,17 @@ void SpriteBatch::DrawQuad(const Vec2 corners[4], Color color, TextureId texture
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], uvs[i], c});
 }
 
+void SpriteBatch::DrawTriangle(const Vec2 corners[3], const Vec2 uvs[3], Color color,
+                               TextureId texture) {
+  if (color.a <= 0.0f) return;
+  if (texture != texture_) {
+    Flush();
+    texture_ = texture;
+  }
+  const Vec4 c(color.r, color.g, color.b, color.a);
+  for (int i = 0; i < 3; ++i) vertices_.push_back({corners[i], uvs[i], c});
+}
+
 void SpriteBatch::SetClip(const std::optional<ScreenRect>& clip) {
   Flush();
   if (!clip) {

@@ -37,6 +37,8 @@ class SpriteBatch {
   /// Any four corners (bottom-left, bottom-right, top-right, top-left of the
   /// picture), for rotated or skewed elements.
   void DrawQuad(const Vec2 corners[4], Color color, TextureId texture = 0, const UvRect& uv = {});
+  /// One triangle with its own texture coordinates (radial fills).
+  void DrawTriangle(const Vec2 corners[3], const Vec2 uvs[3], Color color, TextureId texture = 0);
   /// Draws only inside this rectangle from now on (masks, scroll views);
   /// nullopt draws on the whole screen again.
   void SetClip(const std::optional<ScreenRect>& clip);

@@ -20,6 +20,8 @@ class VisibilitySystem final : public WorldSystem {
   ~VisibilitySystem() override;
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  /// Every enabled renderer on an active object (what may be drawn).
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void Add(Renderer& renderer);

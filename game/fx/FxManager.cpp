@@ -1,5 +1,7 @@
 #include "game/fx/FxManager.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -13,7 +15,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Texture.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -28,6 +32,30 @@ namespace game {
 using engine::Time;
 using engine::Vec3;
 namespace math = engine::math;
+
+namespace {
+
+constexpr float kDawn = 6, kDusk = 20;  // hours, as the day-night clip turns the day
+
+/// Walks the sun from east to west over the day and the moon over the night,
+/// low and warm at either end, so the light follows the clock.
+void PlaceSun(engine::Light& sun, float hours) {
+  bool day = hours >= kDawn && hours < kDusk;
+  float since = day ? hours - kDawn : std::fmod(hours - kDusk + 24, 24);
+  float arc = since / (day ? kDusk - kDawn : 24 - kDusk + kDawn) * math::kPi;  // 0 rising, pi setting
+  float height = std::sin(arc);
+  Vec3 toSky = math::Normalized(Vec3(std::cos(arc), height, -0.35f));  // rising in the east, leaning south
+  sun.transform().SetRotation(math::LookRotation(-toSky, math::kUp));
+  if (day) {
+    sun.intensity = 0.2f + 0.5f * height;
+    sun.color = engine::Color{1, 0.7f + 0.26f * height, 0.45f + 0.43f * height, 1};
+  } else {
+    sun.intensity = 0.12f * height;  // moonlight
+    sun.color = engine::Color{0.6f, 0.7f, 1, 1};
+  }
+}
+
+}  // namespace
 
 ENGINE_REGISTER(FxManager) {
   using Self = FxManager;
@@ -108,6 +136,9 @@ void FxManager::OnStart() {
 
 void FxManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  // The next scene gets the renderer's own sky and light back.
+  if (skyMat && engine::RenderSettings::skybox == skyMat) engine::RenderSettings::skybox.reset();
+  if (litTheScene_) engine::RenderSettings::ambientLight = ambientBefore_;
 }
 
 void FxManager::OnFrame() {
@@ -305,8 +336,13 @@ void FxManager::UpdateEnvironment() {
   if (snowPs) snowPs->simulationSpeed = speed / 80 + 1;
 }
 
-void FxManager::ApplyLighting() const {
-  // Connects the day-night look to the renderer's scene lighting.
+void FxManager::ApplyLighting() {
+  if (!litTheScene_) ambientBefore_ = engine::RenderSettings::ambientLight;
+  litTheScene_ = true;
+  engine::RenderSettings::ambientLight = ambientColor;
+  if (skyMat) engine::RenderSettings::skybox = skyMat;
+  engine::Light* sun = engine::RenderSettings::sun ? engine::RenderSettings::sun.Get() : engine::Light::Brightest(world());
+  if (sun) PlaceSun(*sun, MyTime);
 }
 
 }  // namespace game

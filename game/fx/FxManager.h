@@ -102,7 +102,11 @@ class FxManager : public engine::Behaviour {
   void FindLook();
   void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
   engine::AudioMixer* Mixer() const;
-  void ApplyLighting() const;
+  /// The scene's ambient light, sky and sun, from the day-night values.
+  void ApplyLighting();
+
+  engine::Color ambientBefore_;
+  bool litTheScene_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/fx/Spinner.h"
 
+#include "engine/core/SceneObject.h"
+
 namespace engine {
 
 using game::Spinner;

@@ -6,8 +6,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneObject.h"
 #include "engine/reflect/FieldCodec.h"
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
 
 namespace game {
 

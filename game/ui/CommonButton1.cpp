@@ -48,6 +48,8 @@ void CommonButton1::OnPointerExit(const PointerEvent& e) {
 
 void CommonButton1::OnPointerDown(const PointerEvent& e) {
   if (!e.IsPrimary()) return;
+  // A finger enters and presses in one frame: the hover fade must not undo the pressed look.
+  fading_ = false;
   SetAlpha(OnClickAlpha);
   m_OnClick.Invoke();
   isDown = true;

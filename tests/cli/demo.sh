@@ -1,16 +1,12 @@
-# Headless with no commands and no duration: the demo visits the build list.
+# Headless with no commands and no duration: the demo takes the road from
+# launch to the town, pressing the menu's play button on the way.
 source "$(dirname "$0")/common.bash"
 
 run --headless
 expect_status 0
-names=$(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' "$SOURCE/content/build.json" | head -4)
-expected=()
-i=0
-for name in $names; do
-  expected+=("scene $i $name")
-  i=$((i + 1))
-done
-[[ ${#expected[@]} -eq 4 ]] || fail "the build list should have four scenes"
+expected=("scene 0 Start" "scene 1 Boot" "scene 2 Menu" "press play" "loading screen" "scene 3 Town")
+# The loading screen leaves once a FirstLoad of the town has run.
+if grep -rqs '"FirstLoad"' "$SOURCE/content/scenes"; then expected+=("town ready"); fi
 expect_stdout "${expected[@]}"
 
 first=$(cat "$OUT")

@@ -76,6 +76,33 @@ TEST_F(OpenAlBackendTest, ShotThroughTheAudioSystemIsHeardInTheWaveFile) {
   }
 }
 
+// The game is left-handed and OpenAL is not: a sound on the listener's right
+// must come out of the right speaker, whichever way the listener faces.
+TEST_F(OpenAlBackendTest, PositionedSoundComesFromTheListenersSide) {
+  struct Case {
+    const char* name;
+    Vec3 forward;
+    bool louderRight;
+  } cases[] = {{"facing forward", {0, 0, 1}, true}, {"turned round", {0, 0, -1}, false}};
+  auto tone = Tone("tone", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      OPEN_OR_SKIP(backend, 4);
+      backend->SetListener(Vec3(0, 0, 5), c.forward, Vec3(0, 1, 0));
+      ASSERT_NE(backend->Play(tone, VoiceStart{.spatialBlend = 1, .position = {3, 0, 5}}), 0u);
+      ASSERT_TRUE(WaitForMixer([&] { return backend->mixedSeconds() >= 0.1; }));
+    }
+    auto wave = ReadWave(WaveOutputFile());
+    ASSERT_TRUE(wave);
+    ASSERT_EQ(wave->channels, 2);
+    float left = wave->Peak(0), right = wave->Peak(1);
+    EXPECT_GT(std::max(left, right), 0.01f);
+    EXPECT_EQ(right > left * 1.5f, c.louderRight) << "left " << left << ", right " << right;
+    EXPECT_EQ(left > right * 1.5f, !c.louderRight) << "left " << left << ", right " << right;
+  }
+}
+
 TEST_F(OpenAlBackendTest, FullPoolStealsTheOldestOneShotAndKeepsLoops) {
   OPEN_OR_SKIP(backend, 4);
   auto clip = Tone("tone", 1);
@@ -134,6 +161,8 @@ TEST_F(OpenAlBackendTest, OddClipsAndValuesAreToldOnceAndNeverFail) {
   backend->SetGain(v, INFINITY);
   backend->SetPitch(v, NAN);
   backend->SetPosition(v, Vec3(NAN));
+  backend->SetListener(Vec3(INFINITY), Vec3(0, 0, 1), Vec3(0, 1, 0));
+  EXPECT_NE(backend->Play(Tone("there", 0.5f), VoiceStart{.spatialBlend = 0.5f, .position = Vec3(NAN)}), 0u);
   backend->SetPaused(v, false);  // not paused: nothing to resume
   backend->Update(0);
   EXPECT_EQ(log.Count("surround"), 1);

@@ -72,10 +72,12 @@ struct Wave {
   int sampleRate = 0;
   std::vector<int16_t> samples;  // interleaved
 
-  /// The loudest sample, 0..1.
-  float Peak() const {
+  /// The loudest sample of one channel (-1: of all), 0..1.
+  float Peak(int channel = -1) const {
     int peak = 0;
-    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (size_t i = 0; i < samples.size(); ++i)
+      if (channel < 0 || static_cast<int>(i % static_cast<size_t>(channels)) == channel)
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
     return static_cast<float>(peak) / 32768.0f;
   }
   double Seconds() const {

@@ -26,6 +26,12 @@ TEST_F(ConsoleTest, WaitCountsGameTime) {
   EXPECT_EQ(printed, (std::vector<std::string>{"100", "2"}));
 }
 
+TEST_F(ConsoleTest, WaitWhileTimeIsStoppedFailsInsteadOfHanging) {
+  Run({"set Time.timeScale 0", "wait 1", "echo after"});
+  EXPECT_EQ(printed, (std::vector<std::string>{"after"}));
+  EXPECT_EQ(console.failureCount(), 1);
+}
+
 TEST_F(ConsoleTest, AFailedCommandIsReportedAndTheNextOnesStillRun) {
   Run({"bogus 1", "get Nobody.x", "frames -1", "wait soon", "get", "echo still here", "set Time.frameCount 3",
        R"(echo "open)"});

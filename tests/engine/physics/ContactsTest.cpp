@@ -111,6 +111,7 @@ TEST_F(ContactsTest, TriggersSeeKinematicBodiesAndMoversButNotStaticScenery) {
   mover->Move(Vec3(-2.5f, 0, 0));
   Steps(1);
   Strings calls = Take();
+  std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls, (Strings{"zone.TriggerEnter(Lift)", "zone.TriggerEnter(Player)"}));
 }
 

@@ -1,0 +1,155 @@
+#include "apps/towngen/TownScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "apps/towngen/Ground.h"
+#include "apps/towngen/Nodes.h"
+#include "apps/towngen/Templates.h"
+
+namespace towngen {
+namespace {
+
+using namespace layout;
+
+std::string Numbered(const char* prefix, size_t n) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%s%02zu", prefix, n);
+  return out;
+}
+
+Json TemplateCopy(const char* path, const std::string& name, V3 position) {
+  Json copy{{"template", path}, {"name", name}};
+  At(copy, position);
+  return copy;
+}
+
+Json WalkTargets(const TownPlan& plan) {
+  Json group = Object("WalkTargets");
+  for (size_t k = 0; k < plan.walkTargets.size(); ++k)
+    Child(group, Object(Numbered("WalkTarget", k), plan.walkTargets[k]));
+  return group;
+}
+
+// Traffic advances to its next waypoint whenever it drives into one of these.
+Json CarNav(const TownPlan& plan) {
+  Json group = Object("CarNav");
+  for (size_t k = 0; k < plan.carWaypoints.size(); ++k) {
+    Json& point = Child(group, Object(Numbered("CarNav", k), plan.carWaypoints[k]));
+    Tag(point, "CarNav");
+    Add(point, Trigger({5, 3, 5}, {0, 1.5, 0}));
+  }
+  return group;
+}
+
+Json SavePoints(const TownPlan& plan) {
+  Json group = Object("SavePoints");
+  for (const Marker& s : plan.savePoints) Child(group, TemplateCopy(templates::kSavePoint, s.name, s.position + V3{0, 0.03, 0}));
+  return group;
+}
+
+Json StreamPoints(const TownPlan& plan) {
+  Json group = Object("StreamPoints");
+  for (const District& d : plan.districts) Child(group, Object(d.name, d.centre));
+  return group;
+}
+
+// A lamp by the middle crossroads, put out when shadows are off.
+Json HouseLight() {
+  Json lamp = Object("HouseLight", {-kRoadHalf - kPavement / 2, kPavementTop, kRoadHalf + kPavement + 2});
+  Add(lamp, BoxCollider({0.2, 4, 0.2}, {0, 2, 0}));
+  Add(Child(lamp, Object("Post", {0, 2, 0})), Mesh("cylinder", {0.15, 2, 0.15}, "#3c3c3c"));
+  Add(Child(lamp, Object("Bulb", {0, 4.1, 0})), Mesh("sphere", {0.5, 0.5, 0.5}, "#fff2b0"));
+  return lamp;
+}
+
+Json Props(const TownPlan& plan) {
+  Json group = Object("Props");
+  for (const SpinnerProp& p : plan.spinners) {
+    Json& prop = Child(group, TemplateCopy(p.windmill ? templates::kWindmill : templates::kSign, p.name, p.base));
+    Yaw(prop, p.yaw);
+  }
+  Child(group, HouseLight());
+  return group;
+}
+
+// Shown only at night: a graveyard outside the ring, pumpkins and ghosts in the parks.
+Json Spooky(const TownPlan& plan) {
+  Json spooky = Object("Spooky");
+  Inactive(spooky);
+  Json& graveyard = Child(spooky, Object("Graveyard"));
+  for (size_t k = 0; k < plan.graves.size(); ++k)
+    Add(Child(graveyard, Object(Numbered("Grave", k), plan.graves[k] + V3{0, 0.6, 0})),
+        Box({0.8, 1.2, 0.2}, k % 3 == 0 ? "#8d8d8d" : "#a3a3a0"));
+  for (size_t k = 0; k < plan.pumpkins.size(); ++k)
+    Add(Child(spooky, Object(Numbered("Pumpkin", k), plan.pumpkins[k])), Mesh("sphere", {0.7, 0.55, 0.7}, "#ff7a1a"));
+  for (size_t k = 0; k < plan.ghosts.size(); ++k)
+    Add(Child(spooky, Object(Numbered("Ghost", k), plan.ghosts[k])), Mesh("capsule", {0.9, 0.8, 0.9}, "#f2f4ff"));
+  return spooky;
+}
+
+Json MainCamera(const TownPlan& plan) {
+  Json camera = Object("MainCamera", plan.cameraPath.front());
+  Tag(camera, "MainCamera");
+  Turn(camera, {30, 0, 0});
+  Add(camera, Json{{"type", "Camera"}, {"fieldOfView", 60.0}, {"farClipPlane", 600.0}});
+  Json path = Json::array();
+  for (V3 p : plan.cameraPath) path.push_back(Vec(p));
+  Add(camera, Json{{"type", "FreeCamera"}, {"path", path}, {"speed", 12.0}, {"lookAhead", 30.0}});
+  return camera;
+}
+
+// Starts the boot object when the town is entered directly, and streams the districts.
+Json SceneControl(const TownPlan& plan) {
+  Json control = Object("SceneControl");
+  Add(control, Json{{"type", "GameScene"}});
+  Json names = Json::array(), radii = Json::array(), points = Json::array();
+  for (const District& d : plan.districts) {
+    names.push_back(d.sceneName);
+    radii.push_back(kDistrictRadius);
+    points.push_back("/Town/StreamPoints/" + d.name);
+  }
+  Add(control, Json{{"type", "MySceneManager"}, {"sceneNames", names}, {"distance", radii}, {"scenePositions", points}});
+  return control;
+}
+
+// The managers' template, tied to the town: the night-only scenery, the
+// turning props (after the ambient helicopter's rotor, which the template
+// turns itself), the lamp, and the marker's "Finish" trigger.
+Json Managers(const TownPlan& plan) {
+  Json managers{{"template", templates::kManagers}, {"name", "Managers"}};
+  Json spinners = Json::array({Json{{"obj", "../AmbientHelicopter/Rotor"}, {"axis", Vec({0, 1, 0})}, {"speed", 900}}});
+  for (const SpinnerProp& p : plan.spinners) {
+    std::string obj = "/Town/Props/" + p.name + (p.windmill ? "/Blades" : "/Board");
+    spinners.push_back(Json{{"obj", obj}, {"axis", Vec(p.windmill ? V3{0, 0, 1} : V3{0, 1, 0})}, {"speed", p.speed}});
+  }
+  managers["overrides"]["FxManager"]["components"] = Json::array({Json{{"type", "FxManager"},
+                                                                       {"spookyStuff", "/Town/Spooky"},
+                                                                       {"spinners", spinners},
+                                                                       {"houseLight", "/Town/Props/HouseLight"}}});
+  Json finish = Object("Finish");
+  Tag(finish, "Finish");
+  Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
+  managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
+  return managers;
+}
+
+}  // namespace
+
+Json TownScene(const TownPlan& plan) {
+  Json town = Object("Town");
+  Child(town, GroundObject());
+  Child(town, RoadsObject());
+  Child(town, CrossingsObject());
+  Child(town, BlocksObject(plan));
+  Child(town, OuterPavementObject());
+  Child(town, WalkTargets(plan));
+  Child(town, CarNav(plan));
+  Child(town, SavePoints(plan));
+  Child(town, StreamPoints(plan));
+  Child(town, Props(plan));
+  Child(town, Spooky(plan));
+  return Json{{"objects", Json::array({town, MainCamera(plan), SceneControl(plan), Managers(plan)})}};
+}
+
+}  // namespace towngen

@@ -1,0 +1,134 @@
+#include "engine/render/SceneCollector.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/VisibilitySystem.h"
+
+namespace engine {
+namespace {
+
+// Half the size of each primitive in its own frame.
+Vec3 HalfExtents(Primitive p) {
+  switch (p) {
+    case Primitive::Capsule:
+    case Primitive::Cylinder: return {0.5f, 1.0f, 0.5f};
+    case Primitive::Plane: return {5.0f, 0.01f, 5.0f};
+    default: return Vec3(0.5f);
+  }
+}
+
+// The world box around a local box under `model`.
+Bounds WorldBox(const Mat4& model, Vec3 half) {
+  const glm::mat3 m(model);
+  Vec3 extents(0);
+  for (int i = 0; i < 3; ++i) extents += glm::abs(m[i]) * half[i];
+  return {Vec3(model[3]), extents};
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Primitive MeshOf(const MeshRenderer& renderer) {
+  if (auto p = Primitives::FromName(renderer.mesh)) return *p;
+  static std::set<std::string> warned;
+  if (warned.insert(renderer.mesh).second)
+    Log::Warning("Mesh '", renderer.mesh, "' is not a primitive (box, sphere, capsule, cylinder, cone, plane): drawn as a box");
+  return Primitive::Box;
+}
+
+}  // namespace
+
+const Camera* SceneCollector::ViewCamera(const World& world) {
+  const VisibilitySystem* visibility = VisibilitySystem::Of(world);
+  if (!visibility) return nullptr;
+  const Camera* first = nullptr;
+  for (const Camera* c : visibility->cameras()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+SceneView SceneCollector::ViewOf(const Camera& camera, int width, int height) {
+  const float aspect = camera.aspect > 0 ? camera.aspect
+                                         : static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  return SceneView::Perspective(camera.transform().position(), camera.transform().rotation(),
+                                camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+}
+
+void SceneCollector::Collect(const World& world, const Camera& camera, DrawList& list) {
+  if (const VisibilitySystem* visibility = VisibilitySystem::Of(world)) {
+    const float time = static_cast<float>(world.clock().time);
+    for (const Renderer* r : visibility->renderers()) {
+      if (!r->isActiveAndEnabled()) continue;
+      if (auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
+        AddMesh(*mesh, camera, list);
+      } else if (auto* figure = dynamic_cast<const FigureRenderer*>(r)) {
+        if (camera.Sees(figure->bounds(), figure->object().layer())) AddFigure(*figure, time, list);
+      }
+    }
+  }
+  AddParticles(world, camera, list);
+}
+
+void SceneCollector::AddMesh(const MeshRenderer& renderer, const Camera& camera, DrawList& list) {
+  const Primitive primitive = MeshOf(renderer);
+  DrawItem item;
+  item.mesh = SceneRenderer::PrimitiveMesh(primitive);
+  item.model = glm::scale(renderer.transform().localToWorldMatrix(), renderer.meshScale);
+  if (!camera.Sees(WorldBox(item.model, HalfExtents(primitive)), renderer.object().layer())) return;
+  item.color = renderer.drawColor();
+  if (const Material* material = renderer.drawMaterial()) {
+    item.color = Times(item.color, material->GetColor("_Tint"));
+    item.emission = material->emission();
+    const std::string texture = material->texture();
+    if (!texture.empty()) item.texture = textures_.FromContent(texture);
+    if (material->shader == ShaderKind::Unlit && !item.texture) {
+      // Unlit: the colour shows as it is, whatever the light.
+      item.emission = {item.color.r, item.color.g, item.color.b, 1};
+      item.color = {0, 0, 0, item.color.a};
+    }
+  }
+  list.Add(item);
+}
+
+void SceneCollector::AddFigure(const FigureRenderer& figure, float time, DrawList& list) {
+  parts_.clear();
+  figure.BuildParts(time, parts_);
+  for (const FigurePart& part : parts_) {
+    DrawItem item;
+    switch (part.shape) {
+      case Primitive::Capsule: item.mesh = figureMeshes_.capsule; break;
+      case Primitive::Sphere: item.mesh = figureMeshes_.sphere; break;
+      case Primitive::Cylinder: item.mesh = figureMeshes_.cylinder; break;
+      default: item.mesh = SceneRenderer::PrimitiveMesh(part.shape); break;
+    }
+    item.model = part.model;
+    item.color = figure.PaintColor(part.paint);
+    list.Add(item);
+  }
+}
+
+void SceneCollector::AddParticles(const World& world, const Camera& camera, DrawList& list) {
+  const Vec3 eye = camera.transform().position();
+  for (const ParticleSystem* system : ParticleSystem::All()) {
+    if (&system->world() != &world || !system->isActiveAndEnabled() || system->particleCount() == 0) continue;
+    const float reach = camera.CullDistance(system->object().layer());
+    system->GetParticles(particles_);
+    for (const Particle& p : particles_) {
+      if (glm::distance(p.position, eye) > reach) continue;
+      list.AddBillboard({p.position, p.size, p.color});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/content/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlTexture.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Texture.h"
+
+namespace engine {
+
+TextureCache::TextureCache() : contentGeneration_(ContentRoot::Generation()) {}
+
+TextureCache::~TextureCache() = default;
+
+const GlTexture* TextureCache::Content(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (contentGeneration_ != ContentRoot::Generation()) {  // another content folder
+    content_.clear();
+    contentGeneration_ = ContentRoot::Generation();
+  }
+  auto found = content_.find(path);
+  if (found != content_.end()) return found->second.get();
+  std::unique_ptr<GlTexture> texture;
+  if (auto file = ContentRoot::Resolve(path)) texture = GlTexture::Load(*file);
+  if (!texture) Log::Warning("Texture ", path, " is missing: drawn without it");
+  return content_.emplace(path, std::move(texture)).first->second.get();
+}
+
+TextureId TextureCache::FromContent(const std::string& path) {
+  const GlTexture* texture = Content(path);
+  return texture ? texture->Id() : 0;
+}
+
+Vec2 TextureCache::ContentSize(const std::string& path) {
+  const GlTexture* texture = Content(path);
+  return texture ? Vec2(texture->Width(), texture->Height()) : Vec2(0);
+}
+
+TextureId TextureCache::FromTexture(const std::shared_ptr<Texture>& texture) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return 0;
+  Upload& upload = uploads_[texture.get()];
+  // A new picture at the address of a dead one must not reuse its upload.
+  const bool same = upload.texture && upload.source.lock() == texture;
+  if (!same || upload.revision != texture->revision()) {
+    RgbaImage image(texture->width(), texture->height());
+    image.pixels = texture->pixels();
+    upload.texture = GlTexture::FromImage(image, false);
+    upload.source = texture;
+    upload.revision = texture->revision();
+  }
+  return upload.texture ? upload.texture->Id() : 0;
+}
+
+void TextureCache::Prune() {
+  for (auto it = uploads_.begin(); it != uploads_.end();) {
+    it = it->second.source.expired() ? uploads_.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace engine

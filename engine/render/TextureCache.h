@@ -1,0 +1,48 @@
+#pragma once
+// The GPU copies of the pictures the scene and the UI draw: content files
+// (materials' "_MainTex", sprites) loaded once by path, and pictures made at
+// run time (engine::Texture) uploaded again whenever they change. A file that
+// cannot be read is remembered as missing, logged once, and draws untextured.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class GlTexture;
+class Texture;
+
+class TextureCache {
+ public:
+  TextureCache();
+  /// Frees the textures; the GL context must be current.
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The texture of a content picture ("textures/brick.png"); 0 when missing.
+  TextureId FromContent(const std::string& path);
+  /// Its size in pixels (zero when missing).
+  Vec2 ContentSize(const std::string& path);
+  /// The upload of a run-time picture, refreshed when its revision moved; 0 when empty.
+  TextureId FromTexture(const std::shared_ptr<Texture>& texture);
+  /// Drops uploads of run-time pictures that no longer exist.
+  void Prune();
+
+ private:
+  struct Upload {
+    std::weak_ptr<Texture> source;
+    uint64_t revision = 0;
+    std::unique_ptr<GlTexture> texture;
+  };
+  const GlTexture* Content(const std::string& path);
+
+  std::unordered_map<std::string, std::unique_ptr<GlTexture>> content_;  // null: missing
+  std::unordered_map<const Texture*, Upload> uploads_;
+  int contentGeneration_ = 0;
+};
+
+}  // namespace engine

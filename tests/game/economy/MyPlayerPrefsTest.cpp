@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "game/economy/MyPlayerPrefs.h"
+
+namespace game::test {
+namespace {
+
+using P = MyPlayerPrefs;
+
+TEST(MyPlayerPrefsTest, KeysAreTheStoredNames) {
+  EXPECT_EQ((std::vector<std::string>{P::Quality, P::Resolution, P::Sensitivity, P::Shadow, P::FPS, P::SMK,
+                                      P::grenades, P::GarageCar, P::SessionCount, P::FirstStunt, P::SavedMoney}),
+            (std::vector<std::string>{"QT", "RES", "SNS", "SHD", "FPS", "SMK", "NADE", "GC", "SC", "FSTUNT",
+                                      "SavedMoney"}));
+}
+
+TEST(MyPlayerPrefsTest, GarageKeysAndEmptyGarages) {
+  EXPECT_EQ(P::GarageKey(0), "GC");
+  EXPECT_EQ(P::GarageKey(-3), "GC");
+  EXPECT_EQ(P::GarageKey(1), "GC1");
+  EXPECT_EQ(P::GarageKey(12), "GC12");
+  EXPECT_TRUE(P::IsEmptyGarage(399));
+  EXPECT_TRUE(P::IsEmptyGarage(0));
+  EXPECT_FALSE(P::IsEmptyGarage(5));
+}
+
+TEST(MyPlayerPrefsTest, FirstStartDefaultsFollowTheDevicesMemory) {
+  struct Case {
+    int memoryMb, quality, shadow;
+  };
+  for (Case c : {Case{1500, 1, 0}, Case{2099, 1, 0}, Case{2100, 2, 0}, Case{3000, 2, 0}, Case{4199, 2, 0},
+                 Case{4200, 3, 0}, Case{62999, 3, 0}, Case{63000, 3, 1}}) {
+    EXPECT_EQ(P::QualityDefault(c.memoryMb), c.quality) << c.memoryMb << " MB";
+    EXPECT_EQ(P::ShadowDefault(c.memoryMb), c.shadow) << c.memoryMb << " MB";
+  }
+  // The rest of a first start on any device.
+  EXPECT_EQ(P::kDefaultResolution, 2);
+  EXPECT_FLOAT_EQ(P::kDefaultSensitivity, 12.5f);
+  EXPECT_EQ(P::kDefaultFps, 0);
+  EXPECT_EQ(P::kDefaultSmk, 1);
+  EXPECT_EQ(P::kDefaultGrenades, 6);
+  EXPECT_EQ(P::kDefaultSavedMoney, 10000);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,131 @@
+#include "FxFixture.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+
+namespace game::test {
+namespace {
+
+using engine::Color;
+
+bool Near(Color a, Color b) {
+  return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f;
+}
+
+class DayNightTest : public FxTest {
+ protected:
+  DayNightTest() {
+    MakeFx(true);
+    spooky = world.CreateObject("SpookyStuff");
+    spooky->SetActive(false);
+    fx->spookyStuff = spooky;
+    for (auto* m : {&fx->treeMat, &fx->skyMat, &fx->spriteMat}) *m = std::make_shared<engine::Material>();
+  }
+
+  /// Runs frames until the clip turns the day to `day`; false if it never does.
+  bool RunUntilDay(bool day) {
+    for (int i = 0; i < 2000; ++i) {
+      world.Frame(kFrame);
+      if (fx->IsDay == day) return true;
+    }
+    return false;
+  }
+
+  SceneObject* spooky = nullptr;
+};
+
+TEST_F(DayNightTest, TheClipStartsMidMorningAndTheManagerTintsTheTown) {
+  Run(0.25f);
+  EXPECT_NEAR(fx->MyTime, 9.6f, 0.01f);
+  EXPECT_TRUE(fx->IsDay);
+  EXPECT_TRUE(Near(fx->skyMat->GetColor("_Tint"), fx->skyTint));
+  EXPECT_TRUE(Near(fx->treeMat->GetColor("_Color"), fx->treeTint));
+  EXPECT_TRUE(Near(fx->spriteMat->GetColor("_Color"), fx->treeTint));
+  EXPECT_FLOAT_EQ(sound->dayAmb->volume, 0.05f);
+  EXPECT_FLOAT_EQ(sound->nightAmb->volume, 0);
+}
+
+TEST_F(DayNightTest, DuskShowsTheNightSceneryAndSwapsTheAmbienceQuickly) {
+  Run(0.1f);
+  fx->anim->speed = 60;  // a minute of the day each second
+  ASSERT_TRUE(RunUntilDay(false));
+  EXPECT_GT(fx->MyTime, 19.9f);
+  EXPECT_TRUE(spooky->activeSelf());  // SwitchDay came with the change
+  Run(0.1f + kFrame);                 // the fade starts on the frame after
+  EXPECT_FLOAT_EQ(sound->nightAmb->volume, 0.1f);
+  EXPECT_FLOAT_EQ(sound->dayAmb->volume, 0);
+
+  ASSERT_TRUE(RunUntilDay(true));
+  EXPECT_FALSE(spooky->activeSelf());
+  EXPECT_LT(fx->MyTime, 6.1f);
+  Run(0.1f + kFrame);
+  EXPECT_FLOAT_EQ(sound->dayAmb->volume, 0.05f);
+  EXPECT_FLOAT_EQ(sound->nightAmb->volume, 0);
+}
+
+TEST_F(DayNightTest, TheClockDrivesTheRenderersAmbientLightSkyAndSun) {
+  using engine::RenderSettings;
+  engine::Color before = RenderSettings::ambientLight;
+  auto* sun = world.CreateObject("Sun")->AddComponent<engine::Light>();
+  Run(0.25f);  // 09:36
+  EXPECT_TRUE(Near(RenderSettings::ambientLight, fx->ambientColor));
+  EXPECT_EQ(RenderSettings::skybox, fx->skyMat);
+  Vec3 light = sun->direction();
+  EXPECT_LT(light.y, -0.3f);  // from well up the sky
+  EXPECT_LT(light.x, 0);      // out of the east
+  float morning = sun->intensity;
+
+  fx->anim->speed = 60;
+  ASSERT_TRUE(RunUntilDay(false));
+  Run(0.6f);  // the dusk fade is over by 21:00
+  EXPECT_LT(sun->intensity, 0.15f);  // moonlight
+  EXPECT_LT(sun->intensity, morning);
+  EXPECT_LT(RenderSettings::ambientLight.r, 0.3f);
+
+  world.DestroyImmediate(&fx->object());  // leaving the town
+  EXPECT_FALSE(RenderSettings::skybox);
+  EXPECT_EQ(RenderSettings::ambientLight, before);
+}
+
+TEST_F(DayNightTest, NightNoisesAreSometimesThunderWithALightningFlash) {
+  Run(0.1f);
+  fx->CancelInvoke();
+  fx->anim->speed = 60;
+  ASSERT_TRUE(RunUntilDay(false));
+  fx->anim->speed = 1;  // the night lasts well beyond the test
+  Played();
+  int thunder = 0, spookies = 0;
+  for (int i = 0; i < 200; ++i) {
+    fx->SpookySounds();
+    world.Frame(kFrame);
+    auto played = Played();
+    ASSERT_EQ(played.size(), 1u);
+    if (played[0] == "thunder") {
+      ++thunder;
+      EXPECT_TRUE(fx->anim->IsInTransition(1) || fx->anim->GetCurrentStateInfo(1).IsName("Flash"));
+    } else {
+      EXPECT_EQ(played[0].rfind("spooky", 0), 0u) << played[0];
+      ++spookies;
+    }
+  }
+  EXPECT_GT(thunder, 35);  // about 30 % of 200
+  EXPECT_LT(thunder, 85);
+  EXPECT_TRUE(fx->IsInvoking("SpookySounds"));  // each call books the next
+}
+
+TEST_F(DayNightTest, ByDayTheNoisesAreNeverThunder) {
+  Run(0.1f);
+  Played();
+  for (int i = 0; i < 50; ++i) fx->SpookySounds();
+  world.Frame(kFrame);
+  auto played = Played();
+  EXPECT_EQ(played.size(), 50u);
+  EXPECT_EQ(std::count(played.begin(), played.end(), "thunder"), 0);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,91 @@
+#include "FxFixture.h"
+
+#include "engine/core/Time.h"
+
+namespace game::test {
+namespace {
+
+using engine::Time;
+
+class SlowMotionTest : public FxTest {
+ protected:
+  SlowMotionTest() {
+    MakeFx();
+    fx->scale = 0.5f;
+  }
+};
+
+TEST_F(SlowMotionTest, SlowsTimePhysicsViewAndSoundAndCompounds) {
+  fx->SloMoButton();
+  EXPECT_TRUE(fx->IsSlowMo);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+  EXPECT_FLOAT_EQ(look->sensitivity, 12);  // 0.5 / 0.5
+  EXPECT_FLOAT_EQ(Pitch(), 0.7f);
+  EXPECT_EQ(ui->SlowMoBTN->color, (engine::Color{1, 0.9215686f, 0.0156863f, 1}));
+  EXPECT_TRUE(ui->slowMoTxt->activeSelf());
+
+  fx->SLowMo(0.33f);  // the player dies in slow motion
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.165f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0033f);
+  EXPECT_FLOAT_EQ(look->sensitivity, 12 * 0.5f / 0.33f);
+
+  fx->SloMoButton();  // back to the fixed normal values, not one step back
+  EXPECT_FALSE(fx->IsSlowMo);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+  EXPECT_FLOAT_EQ(look->sensitivity, 12);
+  EXPECT_FLOAT_EQ(Pitch(), 1);
+  EXPECT_EQ(ui->SlowMoBTN->color, (engine::Color{1, 1, 1, 1}));
+  EXPECT_FALSE(ui->slowMoTxt->activeSelf());
+}
+
+TEST_F(SlowMotionTest, EnergyRunsOutOnTheFrameAfterItGoesNegativeThenRefills) {
+  fx->slowMoTimer = 0.1f;
+  fx->SloMoButton();
+  int frame = 0, negativeAt = -1, endedAt = -1;
+  while (endedAt < 0 && frame < 20) {
+    world.Frame(0.02f);  // 0.01 s of game time: 0.03 of energy a frame
+    ++frame;
+    if (negativeAt < 0 && fx->slowMoTimer < 0) negativeAt = frame;
+    if (!fx->IsSlowMo) endedAt = frame;
+  }
+  ASSERT_GT(negativeAt, 0);
+  EXPECT_EQ(endedAt, negativeAt + 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+
+  float left = fx->slowMoTimer;
+  Run(2.0f, 0.02f);
+  EXPECT_NEAR(fx->slowMoTimer, left + 1, 1e-3f);  // 0.5 a second
+  EXPECT_NEAR(ui->slowMoSlider->fillAmount, fx->slowMoTimer / 20, 1e-6f);
+}
+
+TEST_F(SlowMotionTest, EnergyDrainsThreeAGameSecondAndRefillsOnlyUpToAboutTwenty) {
+  fx->SLowMo(0.5f);
+  Run(2.0f, 0.02f);  // one second of game time
+  EXPECT_NEAR(fx->slowMoTimer, 17, 1e-3f);
+  fx->NormalMo();
+  Run(7.0f, 0.02f);
+  EXPECT_GE(fx->slowMoTimer, 20);
+  EXPECT_LT(fx->slowMoTimer, 20.02f);
+}
+
+TEST_F(SlowMotionTest, AShortSlowMotionLastsItsDelayInGameTime) {
+  fx->SloMoShort(0.2f, 0.3f);  // a kill with slow-motion kills on
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.2f);
+  Run(1.45f);  // 0.29 s of game time
+  EXPECT_TRUE(fx->IsSlowMo);
+  Run(0.1f);
+  EXPECT_FALSE(fx->IsSlowMo);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(SlowMotionTest, AShortSlowMotionDuringSlowMotionChangesNothing) {
+  fx->SLowMo(0.5f);
+  fx->SloMoShort(0.2f, 0.3f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_FALSE(fx->IsInvoking("NormalMo"));
+}
+
+}  // namespace
+}  // namespace game::test
