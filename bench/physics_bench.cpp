@@ -25,7 +25,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
-namespace engine { extern double gPhase[6]; }
 namespace {
 
 using namespace engine;
@@ -205,8 +204,6 @@ Result Settle() {
   auto [a, b] = Alternate(
       kSettleSteps, 1, [&](int) { ours.world.Frame(kStep); },
       [&](int) { bare.world.stepSimulation(kStep, 0, kStep); });
-  std::printf("manifolds %d\n", ours.physics.bullet().getDispatcher()->getNumManifolds());
-  for (int i = 0; i < 6; ++i) std::printf("phase %d: %.3f ms\n", i, engine::gPhase[i] * 1e3 / kSettleSteps);
   return {"1000 bodies settling, per step", "ms", a / kSettleSteps, b / kSettleSteps};
 }
 

@@ -18,6 +18,7 @@
 #include "engine/platform/DesktopOpener.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderSystem.h"
 
 namespace sandtown {
 
@@ -47,6 +48,7 @@ int Application::Run() {
   world_->AddSystem(&ads_);
   engine::SceneManager::Attach(*world_);
   services_ = std::make_unique<EngineServices>(*world_, engine::CreateAudioBackend(frontend_->headless()));
+  engine::RenderSystem::Attach(*world_).SetContext(frontend_->glContext());
   SetUpInput();
   if (!LoadStartScene()) return 1;
 

@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/particles/ParticleSystemManager.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/VisibilitySystem.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -20,6 +21,7 @@ EngineServices::EngineServices(engine::World& world, std::unique_ptr<engine::Aud
   animation_ = std::make_unique<engine::AnimationSystem>(world);
   particles_ = std::make_unique<engine::ParticleSystemManager>(world);
   engine::VisibilitySystem::Attach(world);
+  engine::RenderSystem::Attach(world);
 }
 
 EngineServices::~EngineServices() { engine::NavMeshSystem::Detach(world_); }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "apps/sandtown/Options.h"
+#include "apps/sandtown/WindowFrontend.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 
 namespace sandtown {
@@ -14,16 +16,22 @@ bool HasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+std::string SettingsFile(const Options& options) {
+  const std::string& content = options.contentDir.empty() ? engine::ContentRoot::Path() : options.contentDir;
+  return content + "/settings/window.json";
+}
+
 }  // namespace
 
 std::unique_ptr<Frontend> CreateFrontend(const Options& options) {
   float frameTime = static_cast<float>(options.frameTime.value_or(Options::kHeadlessFrameTime));
   if (!options.headless) {
-    // The desktop window plugs in here once the front end exists.
     if (!HasDisplay()) {
       engine::Log::Info("no display found: running headless");
+    } else if (auto window = WindowFrontend::Open(options, FrontendSettings::Load(SettingsFile(options)))) {
+      return window;
     } else {
-      engine::Log::Info("the game window is not available yet: running headless");
+      engine::Log::Info("the game window could not be opened: running headless");
     }
   }
   return std::make_unique<HeadlessFrontend>(frameTime);

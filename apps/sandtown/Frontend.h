@@ -4,6 +4,10 @@
 // waiting on real time). The loop asks it for events and frame lengths.
 #include <memory>
 
+namespace engine {
+class GlContext;
+}  // namespace engine
+
 namespace sandtown {
 
 struct Options;
@@ -20,6 +24,8 @@ class Frontend {
   /// A window the player drives: the run lasts until it is closed.
   virtual bool interactive() const = 0;
   virtual bool headless() const = 0;
+  /// What the renderer draws every frame into (the window's GL context); null headless.
+  virtual engine::GlContext* glContext() { return nullptr; }
 };
 
 class HeadlessFrontend : public Frontend {

@@ -81,7 +81,7 @@ Json CrossingsObject() {
         const Rect rects[] = {{start, at - kRoadHalf, start + kPavement, at + kRoadHalf},
                               {at - kRoadHalf, start, at + kRoadHalf, start + kPavement}};
         for (const Rect& r : rects) {
-          char name[16];
+          char name[32];
           std::snprintf(name, sizeof name, "Crossing%03d", n++);
           Json& c = Child(crossings, Object(name, {r.cx(), kRoadTop + 0.01, r.cz()}));
           Add(c, Box({r.width(), 0.02, r.depth()}, kZebra));

@@ -11,7 +11,7 @@ namespace {
 using namespace layout;
 
 constexpr double kLane = kRoadHalf / 2;  // lane centre from the road's centre line
-constexpr double kCameraHeight = 18;
+constexpr double kCameraHeight = 24;
 
 void PlanBlocks(TownPlan& plan) {
   for (int j = 0; j < kLineCount - 1; ++j)

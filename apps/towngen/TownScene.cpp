@@ -95,7 +95,7 @@ Json MainCamera(const TownPlan& plan) {
   Add(camera, Json{{"type", "Camera"}, {"fieldOfView", 60.0}, {"farClipPlane", 600.0}});
   Json path = Json::array();
   for (V3 p : plan.cameraPath) path.push_back(Vec(p));
-  Add(camera, Json{{"type", "FreeCamera"}, {"path", path}, {"speed", 12.0}, {"lookAhead", 30.0}});
+  Add(camera, Json{{"type", "FreeCamera"}, {"path", path}, {"speed", 12.0}, {"lookAhead", 40.0}});
   return camera;
 }
 

@@ -15,7 +15,6 @@ namespace {
 // Points closer than this count as touching for collisions (Bullet keeps
 // points a little apart in its manifolds); triggers need a real overlap.
 constexpr float kContactOffset = 0.01f;
-constexpr size_t kMaxContacts = 8;
 
 Vec3 PointVelocity(const ColliderSlot* slot, Vec3 point, bool fresh) {
   if (!slot || !slot->body || !slot->body->body) return Vec3(0);
@@ -30,8 +29,8 @@ bool KeyLess(uint64_t a0, uint64_t b0, uint64_t a1, uint64_t b1) { return a0 != 
 }  // namespace
 
 ContactTracker::ContactTracker() {
-  pairs_.max_load_factor(0.5f);
-  pairs_.reserve(1024);
+  index_.max_load_factor(0.5f);
+  index_.reserve(1024);
 }
 
 void ContactTracker::Update(btDispatcher& dispatcher) {
@@ -49,16 +48,16 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
     float threshold = trigger ? 0.0f : kContactOffset;
     // Only compounds have several colliders behind one Bullet object.
-    Collider* single0 = o0->getCollisionShape()->isCompound() ? nullptr : ColliderOf(o0, -1);
-    Collider* single1 = o1->getCollisionShape()->isCompound() ? nullptr : ColliderOf(o1, -1);
-    Collider *last0 = nullptr, *last1 = nullptr;
+    ColliderSlot* single0 = o0->getUserIndex() == kColliderObject ? SlotOf(o0, -1) : nullptr;
+    ColliderSlot* single1 = o1->getUserIndex() == kColliderObject ? SlotOf(o1, -1) : nullptr;
+    ColliderSlot *last0 = nullptr, *last1 = nullptr;
     Pair* pair = nullptr;
     bool swapped = false;
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = m->getContactPoint(p);
       if (point.getDistance() > threshold) continue;
-      Collider* c0 = single0 ? single0 : ColliderOf(o0, point.m_index0);
-      Collider* c1 = single1 ? single1 : ColliderOf(o1, point.m_index1);
+      ColliderSlot* c0 = single0 ? single0 : SlotOf(o0, point.m_index0);
+      ColliderSlot* c1 = single1 ? single1 : SlotOf(o1, point.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (c0 != last0 || c1 != last1) {
         pair = &Find(*c0, *c1, swapped);
@@ -71,22 +70,22 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
   }
 
   events_.clear();
-  for (Pair* pair : touched_) {
-    events_.push_back({pair->fresh ? Call::Enter : Call::Stay, pair, nullptr, nullptr, pair->key});
-    pair->fresh = false;
+  for (uint32_t i : touched_) {
+    events_.push_back({pairs_[i].fresh ? Call::Enter : Call::Stay, i});
+    pairs_[i].fresh = false;
   }
+  // Pairs no longer touching end (triggers say so), unless both sides sleep.
   size_t firstExit = events_.size();
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& pair = it->second;
-    if (pair.seen == update_ || (pair.a && pair.b && Sleeping(pair))) {
-      ++it;
-      continue;
-    }
-    if (pair.trigger) events_.push_back({Call::Exit, nullptr, pair.a, pair.b, pair.key});
-    it = pairs_.erase(it);
+  for (uint32_t i = 0; i < pairs_.size(); ++i) {
+    Pair& pair = pairs_[i];
+    if (pair.seen == update_ || (pair.a && pair.b && Sleeping(pair))) continue;
+    pair.dropped = anyDropped_ = true;
+    if (pair.trigger) events_.push_back({Call::Exit, i});
   }
-  std::sort(events_.begin() + static_cast<long>(firstExit), events_.end(),
-            [](const Event& x, const Event& y) { return KeyLess(x.key.a, x.key.b, y.key.a, y.key.b); });
+  std::sort(events_.begin() + static_cast<long>(firstExit), events_.end(), [&](const Event& x, const Event& y) {
+    const PairKey &kx = pairs_[x.pair].key, &ky = pairs_[y.pair].key;
+    return KeyLess(kx.a, kx.b, ky.a, ky.b);
+  });
 
   // Calls may switch objects off or destroy things: pairs dropped meanwhile
   // are only marked, and each event checks first.
@@ -95,45 +94,45 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
   delivering_ = true;
   for (const Event& e : events) Deliver(e);
   delivering_ = false;
-  if (forgotten_ > 0)
-    for (auto it = pairs_.begin(); it != pairs_.end();) it = it->second.forgotten ? pairs_.erase(it) : std::next(it);
-  forgotten_ = 0;
   events.clear();
   events_.swap(events);
+  RemoveDropped();
 }
 
-ContactTracker::Pair& ContactTracker::Find(Collider& c0, Collider& c1, bool& swapped) {
-  swapped = c1.InstanceId() < c0.InstanceId();
-  Collider& a = swapped ? c1 : c0;
-  Collider& b = swapped ? c0 : c1;
-  Key key{a.InstanceId(), b.InstanceId()};
-  auto [it, inserted] = pairs_.try_emplace(key);
-  Pair& pair = it->second;
+ContactTracker::Pair& ContactTracker::Find(ColliderSlot& c0, ColliderSlot& c1, bool& swapped) {
+  swapped = c1.id < c0.id;
+  ColliderSlot& a = swapped ? c1 : c0;
+  ColliderSlot& b = swapped ? c0 : c1;
+  PairKey key{a.id, b.id};
+  auto [found, inserted] = index_.try_emplace(key, static_cast<uint32_t>(pairs_.size()));
+  uint32_t i = found->second;
   if (inserted) {
-    pair.key = key;
-    pair.a = &a;
-    pair.b = &b;
+    pairs_.emplace_back();
+    pairs_.back().key = key;
+    pairs_.back().a = &a.collider;
+    pairs_.back().b = &b.collider;
   }
+  Pair& pair = pairs_[i];
   if (pair.seen != update_) {
     pair.seen = update_;
-    pair.contacts.clear();
-    touched_.push_back(&pair);
+    pair.contactCount = 0;
+    touched_.push_back(i);
   }
   return pair;
 }
 
 void ContactTracker::AddPoint(Pair& pair, bool swapped, const btCollisionObject& o0, const btCollisionObject& o1,
                               const btManifoldPoint& point) {
-  if (pair.contacts.size() >= kMaxContacts) return;
+  if (pair.contactCount >= kMaxContacts) return;
   // Bullet's normal points from object 1 towards object 0.
   Vec3 onA = bt::FromBt(swapped ? point.m_positionWorldOnB : point.m_positionWorldOnA);
   Vec3 normal = bt::FromBt(point.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
-  if (pair.contacts.empty()) {
+  if (pair.contactCount == 0) {
     Vec3 v0 = PointVelocity(SlotOf(&o0, point.m_index0), onA, pair.fresh);
     Vec3 v1 = PointVelocity(SlotOf(&o1, point.m_index1), onA, pair.fresh);
     pair.relativeVelocity = swapped ? v1 - v0 : v0 - v1;
   }
-  pair.contacts.push_back({onA, normal, point.getDistance(), pair.a.Get(), pair.b.Get()});
+  pair.contacts[pair.contactCount++] = {onA, normal, point.getDistance(), pair.a.Get(), pair.b.Get()};
 }
 
 bool ContactTracker::Sleeping(const Pair& pair) const {
@@ -147,30 +146,40 @@ bool ContactTracker::Sleeping(const Pair& pair) const {
 
 void ContactTracker::Forget(const Collider& collider) {
   uint64_t id = collider.InstanceId();
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    bool mine = it->first.a == id || it->first.b == id;
-    if (mine && delivering_ && !it->second.forgotten) {
-      it->second.forgotten = true;
-      ++forgotten_;
+  for (Pair& pair : pairs_)
+    if (pair.key.a == id || pair.key.b == id) pair.dropped = anyDropped_ = true;
+  if (!delivering_) RemoveDropped();
+}
+
+// Swap-removes from the back, so that what moves down is already kept.
+void ContactTracker::RemoveDropped() {
+  if (!anyDropped_) return;
+  anyDropped_ = false;
+  for (size_t i = pairs_.size(); i-- > 0;) {
+    if (!pairs_[i].dropped) continue;
+    index_.erase(pairs_[i].key);
+    if (i + 1 != pairs_.size()) {
+      pairs_[i] = std::move(pairs_.back());
+      index_[pairs_[i].key] = static_cast<uint32_t>(i);
     }
-    it = mine && !delivering_ ? pairs_.erase(it) : std::next(it);
+    pairs_.pop_back();
   }
 }
 
 void ContactTracker::Deliver(const Event& e) {
+  Pair& pair = pairs_[e.pair];
   // A pair dropped by an earlier call (its object was switched off) stays quiet.
-  if (e.pair && Gone(e.pair)) return;
-  const Ref<Collider>& a = e.pair ? e.pair->a : e.a;
-  const Ref<Collider>& b = e.pair ? e.pair->b : e.b;
+  bool ending = e.call == Call::Exit;
+  if (!ending && pair.dropped) return;
+  const Ref<Collider>& a = pair.a;
+  const Ref<Collider>& b = pair.b;
   if (!a || !b) return;
-  bool calm;
-  if (e.pair && !e.pair->trigger) calm = DeliverCollision(e.call, *a, *b, *e.pair, false);
-  else calm = DeliverTrigger(e.call, *a, *b);
+  bool calm = pair.trigger ? DeliverTrigger(e.call, *a, *b) : DeliverCollision(e.call, *a, *b, pair, false);
   // After a destruction only what is still alive (and still paired) hears more.
   if (!calm && (!a || !b)) return;
-  if (e.pair && Gone(e.pair)) return;
-  if (e.pair && !e.pair->trigger) DeliverCollision(e.call, *b, *a, *e.pair, true);
-  else DeliverTrigger(e.call, *b, *a);
+  if (!ending && pair.dropped) return;
+  if (pair.trigger) DeliverTrigger(e.call, *b, *a);
+  else DeliverCollision(e.call, *b, *a, pair, true);
 }
 
 template <class F>
@@ -210,7 +219,7 @@ bool ContactTracker::DeliverCollision(Call call, Collider& self, Collider& other
   collision.rigidbody = slot ? (slot->body ? &slot->body->component : nullptr) : other.attachedRigidbody();
   collision.object = &other.object();
   collision.relativeVelocity = flip ? -pair.relativeVelocity : pair.relativeVelocity;
-  collision.contacts.assign(pair.contacts.begin(), pair.contacts.end());
+  collision.contacts.assign(pair.contacts, pair.contacts + pair.contactCount);
   if (flip)
     for (ContactPoint& p : collision.contacts) {
       p.normal = -p.normal;

@@ -18,6 +18,9 @@ namespace engine {
 
 class Component;
 class SceneObject;
+namespace physics_detail {
+struct ColliderSlot;
+}
 
 class ContactTracker {
  public:
@@ -31,50 +34,51 @@ class ContactTracker {
   size_t pairCount() const { return pairs_.size(); }
 
  private:
-  struct Key {
-    uint64_t a, b;
-    friend bool operator==(const Key&, const Key&) = default;
+  struct PairKey {
+    uint64_t a = 0, b = 0;  // instance ids of the colliders, smaller first
+    friend bool operator==(const PairKey&, const PairKey&) = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  struct PairKeyHash {
+    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
   };
+  static constexpr int kMaxContacts = 4;
   struct Pair {
-    Key key;
-    Ref<Collider> a, b;  // a has the smaller instance id
+    PairKey key;
+    long seen = -1;        // last update that found it touching
     bool trigger = false;
-    bool fresh = true;   // not reported yet
-    bool forgotten = false;  // dropped during the calls; erased after them
-    long seen = -1;      // last update that found it touching
-    std::vector<ContactPoint> contacts;  // this update's points, as seen from a
-    Vec3 relativeVelocity{0};            // of a relative to b
+    bool fresh = true;     // not reported yet
+    bool dropped = false;  // to be removed after this update's calls
+    int contactCount = 0;
+    Ref<Collider> a, b;    // a has the smaller instance id
+    ContactPoint contacts[kMaxContacts];  // this update's points, as seen from a
+    Vec3 relativeVelocity{0};             // of a relative to b
   };
   enum class Call { Enter, Stay, Exit };
   struct Event {
     Call call;
-    Pair* pair;          // enter and stay
-    Ref<Collider> a, b;  // exit (the pair is gone)
-    Key key;
+    uint32_t pair;  // index; pairs stay in place until the calls are over
   };
 
-  Pair& Find(Collider& c0, Collider& c1, bool& swapped);
+  Pair& Find(physics_detail::ColliderSlot& c0, physics_detail::ColliderSlot& c1, bool& swapped);
   void AddPoint(Pair& pair, bool swapped, const btCollisionObject& o0, const btCollisionObject& o1,
                 const btManifoldPoint& point);
   bool Sleeping(const Pair& pair) const;
   void Deliver(const Event& e);
+  void RemoveDropped();
   bool DeliverTrigger(Call call, Collider& self, Collider& other);
   bool DeliverCollision(Call call, Collider& self, Collider& other, const Pair& pair, bool flip);
   /// Calls `call` on the active components of the collider's object and of its
   /// body's; false when something was destroyed meanwhile (the rest is skipped).
   template <class F>
   bool ForReceivers(Collider& self, F&& call);
-  bool Gone(const Pair* pair) const { return pair->forgotten; }
 
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
-  std::vector<Pair*> touched_;
+  std::vector<Pair> pairs_;
+  std::unordered_map<PairKey, uint32_t, PairKeyHash> index_;  // into pairs_
+  std::vector<uint32_t> touched_;
   std::vector<Event> events_;
   Collision scratch_;
   bool delivering_ = false;
-  int forgotten_ = 0;
+  bool anyDropped_ = false;
   long update_ = 0;
   uint64_t destroyed_ = 0;
 };

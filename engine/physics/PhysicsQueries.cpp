@@ -164,8 +164,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, un
     if (o->getUserIndex() == kColliderObject) {
       consider(SlotOf(o, -1));
     } else if (o->getUserIndex() == kBodyObject) {
-      if (const BodySlot* b = BodySlot::Of(*static_cast<const RigidBody*>(o->getUserPointer())))
-        for (const ColliderSlot* s : b->solids) consider(s);
+      for (const ColliderSlot* s : static_cast<const BodySlot*>(o->getUserPointer())->solids) consider(s);
     }
   }
   return result;

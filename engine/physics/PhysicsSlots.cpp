@@ -37,6 +37,8 @@ btVector3 CompoundInertia(const btCompoundShape& compound, const std::vector<flo
 
 }  // namespace
 
+ColliderSlot::ColliderSlot(PhysicsWorld& p, Collider& c) : physics(p), collider(c), id(c.InstanceId()) {}
+
 ColliderSlot* ColliderSlot::Of(const Collider& c) { return c.slot_; }
 BodySlot* BodySlot::Of(const RigidBody& b) { return b.slot_; }
 JointSlot* JointSlot::Of(const Joint& j) { return j.slot_; }
@@ -72,12 +74,6 @@ PlacedShape ColliderSlot::Placed() const {
 
 btTransform ShapeFrame(const Pose& pose, const ShapeDesc& desc) {
   return bt::ToBt(pose.position + pose.rotation * desc.offset, pose.rotation);
-}
-
-ColliderSlot* BodySlot::SolidAt(int childIndex) const {
-  if (solids.empty()) return nullptr;
-  if (childIndex < 0 || childIndex >= static_cast<int>(solids.size())) return solids.front();
-  return solids[static_cast<size_t>(childIndex)];
 }
 
 bool BodySlot::ConfigChanged() const {
@@ -173,8 +169,10 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   info.m_linearSleepingThreshold = kSleepLinear;
   info.m_angularSleepingThreshold = kSleepAngular;
   body = std::make_unique<btRigidBody>(info);
-  body->setUserPointer(&rb);
-  body->setUserIndex(kBodyObject);
+  // A body of one collider points straight at it, which saves the contact
+  // tracker a lookup per touching pair.
+  body->setUserPointer(direct ? static_cast<void*>(solids[0]) : this);
+  body->setUserIndex(direct ? kColliderObject : kBodyObject);
   body->setUserIndex2(detect ? 0 : kNoContacts);
   body->setUserIndex3(ownerId);
   if (kinematic) {
@@ -203,25 +201,6 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   body->setGravity(kinematic || !gravity ? btVector3(0, 0, 0) : bt::ToBt(worldGravity));
   wasActive = true;
   dirty = false;
-}
-
-Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
-  ColliderSlot* s = SlotOf(object, childIndex);
-  return s ? &s->collider : nullptr;
-}
-
-ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex) {
-  if (!object) return nullptr;
-  switch (object->getUserIndex()) {
-    case kColliderObject:
-      return ColliderSlot::Of(*static_cast<const Collider*>(object->getUserPointer()));
-    case kBodyObject: {
-      const BodySlot* b = BodySlot::Of(*static_cast<const RigidBody*>(object->getUserPointer()));
-      return b ? b->SolidAt(childIndex) : nullptr;
-    }
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace engine::physics_detail

@@ -20,7 +20,9 @@ class PhysicsWorld;
 
 namespace physics_detail {
 
-/// What the user pointer of a Bullet collision object points at.
+/// What the user pointer of a Bullet collision object points at: the
+/// ColliderSlot of its only collider (a collider's own object, or a body of a
+/// single collider), or the BodySlot of a compound body.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 /// Bits of a collision object's second user index.
 enum ObjectFlag : int { kNoContacts = 1 };
@@ -44,6 +46,7 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionShape> shape;
   /// Own Bullet object of static colliders, triggers and the capsule mover.
   std::unique_ptr<btCollisionObject> object;
+  uint64_t id;       // the collider's instance id, kept here for the contact tracker
   size_t index = 0;  // in the physics world's list
   bool pending = false;
 
@@ -54,7 +57,7 @@ struct ColliderSlot {
   int layer = 0;
   const Transform* parent = nullptr;
 
-  ColliderSlot(PhysicsWorld& p, Collider& c) : physics(p), collider(c) {}
+  ColliderSlot(PhysicsWorld& p, Collider& c);
   static ColliderSlot* Of(const Collider& c);
   bool standalone() const { return object != nullptr; }
   bool mover() const;
@@ -94,7 +97,11 @@ struct BodySlot {
 
   BodySlot(PhysicsWorld& p, RigidBody& b) : physics(p), component(b) {}
   static BodySlot* Of(const RigidBody& b);
-  ColliderSlot* SolidAt(int childIndex) const;
+  ColliderSlot* SolidAt(int childIndex) const {
+    if (direct || childIndex < 0 || childIndex >= static_cast<int>(solids.size()))
+      return solids.empty() ? nullptr : solids.front();
+    return solids[static_cast<size_t>(childIndex)];
+  }
   bool ConfigChanged() const;
   /// Makes the Bullet body anew from the component and its colliders and adds it.
   void Rebuild(btDiscreteDynamicsWorld& world, Vec3 gravity);
@@ -129,8 +136,18 @@ struct JointSlot {
 btTransform ShapeFrame(const Pose& pose, const ShapeDesc& desc);
 
 /// The collider a Bullet object (and compound child index) stands for.
-Collider* ColliderOf(const btCollisionObject* object, int childIndex);
-ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex);
+inline ColliderSlot* SlotOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  switch (object->getUserIndex()) {
+    case kColliderObject: return static_cast<ColliderSlot*>(object->getUserPointer());
+    case kBodyObject: return static_cast<const BodySlot*>(object->getUserPointer())->SolidAt(childIndex);
+    default: return nullptr;
+  }
+}
+inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+  ColliderSlot* s = SlotOf(object, childIndex);
+  return s ? &s->collider : nullptr;
+}
 
 }  // namespace physics_detail
 }  // namespace engine

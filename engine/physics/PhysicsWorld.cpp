@@ -257,7 +257,7 @@ void PhysicsWorld::AddStandalone(ColliderSlot& s, BodySlot* body, const Pose& po
   object->setFriction(0.6f);
   // Static scenery sleeps so that Bullet skips it next to sleeping bodies.
   object->forceActivationState(moving || s.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  object->setUserPointer(&s.collider);
+  object->setUserPointer(&s);
   object->setUserIndex(kColliderObject);
   object->setUserIndex2(body && !body->component.detectCollisions ? kNoContacts : 0);
   object->setUserIndex3(body ? body->ownerId : 0);

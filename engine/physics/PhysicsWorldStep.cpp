@@ -2,7 +2,6 @@
 // bodies back to their transforms, then contacts.
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
@@ -42,20 +41,15 @@ void PhysicsWorld::SyncTransforms() {
   for (auto& j : joints_) SyncJoint(*j);
 }
 
-}
-namespace engine { double gPhase[6]; }
-namespace engine {
 void PhysicsWorld::PhysicsStep(float step) {
   if (step <= 0) return;
-  auto t0 = std::chrono::steady_clock::now();
-  auto lap = [&](int i) { auto t = std::chrono::steady_clock::now(); gPhase[i] += std::chrono::duration<double>(t - t0).count(); t0 = t; };
-  SyncTransforms(); lap(0);
-  BeforeStep(step); lap(1);
-  bullet_->world.stepSimulation(step, 0, step); lap(2);
+  SyncTransforms();
+  BeforeStep(step);
+  bullet_->world.stepSimulation(step, 0, step);
   ++stepCount_;
-  AfterStep(); lap(3);
-  contacts_->Update(bullet_->dispatcher); lap(4);
-  BreakJoints(); lap(5);
+  AfterStep();
+  contacts_->Update(bullet_->dispatcher);
+  BreakJoints();
 }
 
 void PhysicsWorld::SyncBody(BodySlot& b) {

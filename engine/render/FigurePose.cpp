@@ -91,7 +91,7 @@ Joints Dance(float t, int variant) {
     j.legs[s] = {knee * 0.5f, 6, knee};
     switch (((variant % 3) + 3) % 3) {
       case 0:  // hands up, waving
-        j.arms[s] = {150 + 15 * std::sin(2 * w + other), 25 + 15 * std::sin(w), 20};
+        j.arms[s] = {160 + 10 * std::sin(2 * w + other), 20 + 10 * std::sin(w), 10};
         break;
       case 1:  // fists pumping
         j.arms[s] = {60 + 40 * std::sin(2 * w + other), 15, 95};

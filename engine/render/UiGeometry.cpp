@@ -63,15 +63,25 @@ std::vector<UiTriangle> UiGeometry::Radial(const ScreenRect& rect, const UvRect&
   // Bottom, right, top, left: a quarter turn apart, counting up from straight down.
   const float start = -0.5f * math::kPi + 0.5f * math::kPi * static_cast<float>(((origin % 4) + 4) % 4);
   const float turn = (clockwise ? -1.0f : 1.0f) * 2 * math::kPi * amount;
+  // Even steps, plus the rectangle's corners so that none is cut off.
+  std::vector<float> angles;
   const int steps = std::max(1, static_cast<int>(std::ceil(kFanSteps * amount)));
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + turn * static_cast<float>(i) / static_cast<float>(steps));
+  for (float sx : {-1.0f, 1.0f}) {
+    for (float sy : {-1.0f, 1.0f}) {
+      const float corner = std::atan2(sy * rect.height, sx * rect.width);
+      for (float wrap : {-2.0f, 0.0f, 2.0f}) {
+        const float a = corner + wrap * 2 * math::kPi, along = (a - start) / turn;
+        if (along > 0 && along < 1) angles.push_back(a);
+      }
+    }
+  }
+  std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - start) / turn < (b - start) / turn; });
   const Vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
-  Vec2 previous = Edge(rect, start);
-  for (int i = 1; i <= steps; ++i) {
-    const Vec2 next = Edge(rect, start + turn * static_cast<float>(i) / static_cast<float>(steps));
-    UiTriangle t{{centre, previous, next}, {}};
+  for (size_t i = 1; i < angles.size(); ++i) {
+    UiTriangle t{{centre, Edge(rect, angles[i - 1]), Edge(rect, angles[i])}, {}};
     for (int k = 0; k < 3; ++k) t.uvs[k] = UvAt(rect, uv, t.corners[k]);
     fan.push_back(t);
-    previous = next;
   }
   return fan;
 }

@@ -48,12 +48,14 @@ Vec3 FreeCamera::PointAt(float distance) const {
   return path.front();
 }
 
-Quat FreeCamera::LookRotationAt(float distance) const {
+Vec3 FreeCamera::LookAnglesAt(float distance) const {
   Vec3 here = PointAt(distance), ahead = PointAt(distance + lookAhead);
   ahead.y = 0;
-  Vec3 direction = ahead - here;
-  if (math::Magnitude(direction) < 1e-3f) return transform().rotation();
-  return math::LookRotation(math::Normalized(direction));
+  Vec3 d = ahead - here;
+  float level = std::sqrt(d.x * d.x + d.z * d.z);
+  if (level < 1e-3f && std::abs(d.y) < 1e-3f) return math::EulerAngles(transform().rotation());
+  constexpr float kDegrees = 57.2957795f;
+  return {-std::atan2(d.y, level) * kDegrees, std::atan2(d.x, d.z) * kDegrees, 0};
 }
 
 void FreeCamera::OnStart() {
@@ -101,8 +103,15 @@ void FreeCamera::Autopilot(float delta, bool snap) {
   travelled = std::fmod(travelled + speed * delta, std::max(LoopLength(), 1.0f));
   engine::Transform& t = transform();
   t.SetPosition(PointAt(travelled));
-  Quat target = LookRotationAt(travelled);
-  t.SetRotation(snap ? target : math::RotateTowards(t.rotation(), target, turnSpeed * delta));
+  // Pitch and yaw turn on their own, so the horizon stays level through the turns.
+  Vec3 target = LookAnglesAt(travelled);
+  if (!snap) {
+    Vec3 now = math::EulerAngles(t.rotation());
+    float step = turnSpeed * delta;
+    target.x = now.x + math::Clamp(math::DeltaAngle(now.x, target.x), -step, step);
+    target.y = now.y + math::Clamp(math::DeltaAngle(now.y, target.y), -step, step);
+  }
+  t.SetRotation(math::Euler(target.x, target.y, 0));
 }
 
 }  // namespace game

@@ -48,7 +48,8 @@ class FreeCamera : public engine::Behaviour {
   /// Reads the keys and mouse; true when any steering input came this frame.
   bool Steer(float delta);
   void Autopilot(float delta, bool snap);
-  engine::Quat LookRotationAt(float distance) const;
+  /// Pitch and yaw (degrees) that look from the loop's point at `distance` to where it looks ahead.
+  engine::Vec3 LookAnglesAt(float distance) const;
 
   float idle_ = 0;
 };

@@ -14,7 +14,7 @@ void GameScene::OnCreate() {
   if (!Loader::Instance) MakeBootObject();
 }
 
-// A desktop build has no start-up panel or on-screen log of a publisher to hide.
+// The desktop build has no advertising framework whose loading panel and on-screen log need hiding.
 void GameScene::OnStart() {}
 
 void GameScene::MakeBootObject() const {

@@ -100,6 +100,16 @@ TEST_F(EffectsTest, OverlappingExplosionsBothShowInFull) {
   EXPECT_EQ(world.FindObjectsOfType<ParticleSystem>().size(), 1u);
 }
 
+TEST_F(EffectsTest, SpinnersTurnAboutTheirOwnAxesInGameTime) {
+  SceneObject* blades = world.CreateObject("Blades");
+  blades->transform().SetEulerAngles(Vec3(0, 90, 0));  // facing +x: its own z is the world's x
+  fx->spinners = {Spinner{blades, Vec3(0, 0, 1), 90}, Spinner{nullptr, Vec3(1, 0, 0), 10}};
+  fx->SLowMo(0.5f);
+  Run(2);  // one second of game time
+  EXPECT_NEAR(glm::dot(blades->transform().up(), Vec3(0, 0, 1)), 1, 1e-3f);  // a quarter turn about world x
+  EXPECT_NEAR(glm::dot(blades->transform().forward(), Vec3(1, 0, 0)), 1, 1e-3f);
+}
+
 TEST_F(EffectsTest, TheAmbientHelicopterFliesLevelTowardsThePlayerForAMinute) {
   SceneObject* heli = world.CreateObject("Helicopter");
   heli->SetActive(false);

@@ -1,0 +1,154 @@
+#include "apps/sandtown/WindowFrontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "apps/sandtown/Options.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugView.h"
+#include "engine/render/GlWindow.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/TextInput.h"
+
+namespace sandtown {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Log;
+
+constexpr int kFocusPollMilliseconds = 100;
+constexpr float kFirstFrameTime = 1.0f / 60.0f;
+
+template <class T>
+void Read(const nlohmann::json& j, const char* key, T& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  try {
+    out = it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    Log::Warning("window settings: '", key, "' has the wrong type; using ", out);
+  }
+}
+
+}  // namespace
+
+FrontendSettings FrontendSettings::Load(const std::string& path) {
+  FrontendSettings settings;
+  std::ifstream in(path);
+  if (!in) return settings;
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false, /*ignore_comments=*/true);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Warning("window settings ", path, " are not a JSON object: using the defaults");
+    return settings;
+  }
+  Read(j, "vsync", settings.vsync);
+  Read(j, "maxFps", settings.maxFps);
+  Read(j, "pauseOnFocusLoss", settings.pauseOnFocusLoss);
+  Read(j, "fullscreen", settings.fullscreen);
+  settings.maxFps = std::max(0, settings.maxFps);
+  return settings;
+}
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(const Options& options, const FrontendSettings& settings) {
+  engine::WindowSettings window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fullscreen = settings.fullscreen;
+  window.vsync = settings.vsync;
+  std::unique_ptr<engine::GlWindow> opened = engine::GlWindow::Open(window);
+  if (!opened) return nullptr;
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(std::move(opened), settings));
+}
+
+WindowFrontend::WindowFrontend(std::unique_ptr<engine::GlWindow> window, const FrontendSettings& settings)
+    : window_(std::move(window)), settings_(settings) {
+  input_.OpenDevices();
+  UpdateScreenSize();
+  SDL_StopTextInput();  // SDL starts with it on; fields switch it on when edited
+  Log::Info("window ", window_->Width(), " x ", window_->Height(), (settings_.vsync ? ", vsync" : ""),
+            settings_.maxFps > 0 ? ", at most " + std::to_string(settings_.maxFps) + " frames a second" : "");
+}
+
+WindowFrontend::~WindowFrontend() { input_.CloseDevices(); }
+
+engine::GlContext* WindowFrontend::glContext() { return window_.get(); }
+
+bool WindowFrontend::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  if (settings_.pauseOnFocusLoss && !window_->Focused() && !window_->CloseRequested()) WaitForFocus();
+  UpdateTextInput();
+  return !window_->CloseRequested();
+}
+
+void WindowFrontend::WaitForFocus() {
+  Log::Info("paused while the window is in the background");
+  SDL_Event event;
+  while (!window_->Focused() && !window_->CloseRequested()) {
+    if (SDL_WaitEventTimeout(&event, kFocusPollMilliseconds)) Handle(event);
+  }
+  firstFrame_ = true;  // the time away is no frame time
+  Log::Info("resumed");
+}
+
+void WindowFrontend::Handle(const SDL_Event& event) {
+  window_->HandleEvent(event);
+  input_.Handle(event);
+  if (event.type == SDL_KEYDOWN) HandleKey(event.key);
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+  for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
+}
+
+void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F11) window_->ToggleFullscreen();
+  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F3) engine::DebugView::Toggle();
+  if (!engine::TextInput::wanted()) return;
+  // Editing keys reach the field being edited as control characters.
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_BACKSPACE: engine::TextInput::Push("\b"); break;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: engine::TextInput::Push("\n"); break;
+    case SDL_SCANCODE_ESCAPE: engine::TextInput::Push("\x1b"); break;
+    default: break;
+  }
+}
+
+void WindowFrontend::UpdateScreenSize() {
+  const int width = window_->Width(), height = window_->Height();
+  if (width <= 0 || height <= 0) return;  // minimised
+  engine::Screen::SetSize(width, height);
+  engine::Camera::SetScreenSize(width, height);
+  input_.SetWindowSize(width, height);
+}
+
+void WindowFrontend::UpdateTextInput() {
+  const bool wanted = engine::TextInput::wanted();
+  if (wanted == typing_) return;
+  typing_ = wanted;
+  wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+}
+
+float WindowFrontend::NextFrameTime() {
+  Clock::time_point now = Clock::now();
+  if (settings_.maxFps > 0 && !firstFrame_) {
+    const auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / settings_.maxFps));
+    if (now < due) {
+      std::this_thread::sleep_until(due);
+      now = Clock::now();
+    }
+  }
+  const float elapsed = firstFrame_ ? kFirstFrameTime : std::chrono::duration<float>(now - lastFrame_).count();
+  firstFrame_ = false;
+  lastFrame_ = now;
+  return std::max(elapsed, 1e-4f);
+}
+
+void WindowFrontend::Present() { window_->Present(); }
+
+}  // namespace sandtown
