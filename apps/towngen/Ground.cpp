@@ -37,9 +37,13 @@ std::string Indexed(const char* prefix, int a, int b) {
 
 }  // namespace
 
+// The town's ground, walkable and solid, and beyond it fields to the horizon
+// that are only drawn.
 Json GroundObject() {
   Rect all{-kGroundHalf, -kGroundHalf, kGroundHalf, kGroundHalf};
-  return Slab("Ground", all, kGroundTop, 1, kWalkable, kGrass, true);
+  Json ground = Slab("Ground", all, kGroundTop, 1, kWalkable, kGrass, true);
+  Add(Child(ground, Object("Countryside", {0, -0.01, 0})), Box({1200, 1, 1200}, kGrass));
+  return ground;
 }
 
 // Roads lie 2 cm above the grass (the ground's collider carries them); each

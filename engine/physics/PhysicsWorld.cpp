@@ -101,9 +101,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (filter_->Ignored(a, b) == ignore) return;
   filter_->Ignore(a, b, ignore);
-  // Existing pairs were made under the old matrix: let Bullet pair everything anew.
+  // Existing pairs were made under the old matrix: let Bullet pair those layers anew.
   for (auto& c : colliders_)
-    if (!c->pending) MarkPending(*c);
+    if (c->layer == a || c->layer == b) MarkPending(*c);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return filter_->Ignored(a, b); }
@@ -311,6 +311,20 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
       t->object->setUserIndex2(b.detect ? 0 : kNoContacts);
       t->object->setUserIndex3(b.ownerId);
     }
+}
+
+void PhysicsWorld::WakeNear(const btCollisionObject& object) {
+  struct Wake final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o && !o->isStaticOrKinematicObject() && !o->isActive()) o->activate(true);
+      return true;
+    }
+  } wake;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  btVector3 margin(0.05f, 0.05f, 0.05f);
+  bullet_->broadphase.aabbTest(lo - margin, hi + margin, wake);
 }
 
 void PhysicsWorld::WakeTouching(const btCollisionObject& object) {

@@ -118,6 +118,8 @@ class PhysicsWorld final : public WorldSystem {
   void AfterStep();
   void BreakJoints();
   void WakeTouching(const btCollisionObject& object);
+  /// Wakes the bodies whose boxes overlap this object's (cheaper than WakeTouching).
+  void WakeNear(const btCollisionObject& object);
 
   World& world_;
   std::unique_ptr<LayerFilter> filter_;

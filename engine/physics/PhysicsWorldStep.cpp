@@ -97,7 +97,7 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
   s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
   bullet_->world.updateSingleAabb(s.object.get());
   // Moved scenery wakes what rests against it.
-  if (s.object->isStaticObject() && !s.trigger) WakeTouching(*s.object);
+  if (s.object->isStaticObject() && !s.trigger) WakeNear(*s.object);
 }
 
 void PhysicsWorld::BeforeStep(float step) {

@@ -55,6 +55,7 @@ btRigidBody* RigidBody::bulletBody() const {
 
 const btRigidBody* RigidBody::Built() const {
   if (!slot_) return nullptr;
+  if (!slot_->dirty && slot_->ConfigChanged()) slot_->physics.Invalidate(*slot_);  // switched kinematic, say
   if (slot_->dirty) slot_->physics.ResolvePending();
   return slot_ ? slot_->body.get() : nullptr;
 }

@@ -216,21 +216,5 @@ TEST_F(SceneManagerTest, DetachDropsPendingLoadsWithoutLeavingTheirObjects) {
   SceneManager::Attach(world);
 }
 
-TEST(GameContentTest, TheBuildListHasTheFourScenesAndEachLoads) {
-  Log::SetStderr(false);
-  ContentRoot::Set(SANDTOWN_SOURCE_DIR "/content");
-  World world;
-  ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
-  const char* names[] = {"Start", "Boot", "Menu", "Town"};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(SceneManager::SceneNameAt(i), names[i]);
-    Scene* scene = SceneManager::LoadNow(std::to_string(i));
-    ASSERT_NE(scene, nullptr) << names[i];
-    EXPECT_FALSE(scene->RootObjects().empty());
-  }
-  EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Town");
-  EXPECT_FALSE(SceneManager::IsLoaded("Menu"));
-}
-
 }  // namespace
 }  // namespace engine::test

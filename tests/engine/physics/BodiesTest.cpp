@@ -161,6 +161,41 @@ TEST_F(BodiesTest, CollidersOnChildObjectsMakeOneCompoundBody) {
   EXPECT_EQ(hit->transform, &car->transform());
 }
 
+TEST_F(BodiesTest, CopiesOfATemplateWithABodyFallOnTheirOwnAndTakeVelocitiesAtOnce) {
+  Ground();
+  SceneObject* grenade = world.CreatePrototype("Grenade");
+  grenade->AddComponent<SphereCollider>()->radius = 0.1f;
+  grenade->AddComponent<RigidBody>()->mass = 0.5f;
+  SceneObject* first = world.Instantiate(*grenade, Vec3(0, 5, 0), math::Identity());
+  SceneObject* second = world.Instantiate(*grenade, Vec3(5, 5, 0), math::Identity());
+  second->transform().SetLocalScale(Vec3(3));  // as a thrown grenade takes the hand's scale
+  second->GetComponent<RigidBody>()->velocity = Vec3(2, 3, 0);
+  second->GetComponent<RigidBody>()->AddTorque(Vec3(0, 1, 0), ForceMode::Impulse);
+  Steps(200);
+  EXPECT_NEAR(first->transform().position().x, 0, 1e-3f);
+  EXPECT_NEAR(first->transform().position().y, 0.1f, 0.02f);
+  EXPECT_GT(second->transform().position().x, 5.5f);
+  EXPECT_NEAR(second->transform().position().y, 0.3f, 0.02f);
+  EXPECT_EQ(grenade->transform().position(), Vec3(0));  // the original never moves
+}
+
+TEST_F(BodiesTest, KinematicLimbTurnedDynamicFallsAndTakesAnImpulseAtOnce) {
+  // A ragdoll limb while its person lives: kinematic, no collisions.
+  RigidBody* limb = Body(Box("Limb", Vec3(0, 5, 0)), 2);
+  limb->isKinematic = true;
+  limb->detectCollisions = false;
+  Steps(5);
+  EXPECT_FLOAT_EQ(limb->transform().position().y, 5);
+  limb->isKinematic = false;
+  limb->detectCollisions = true;
+  limb->AddForceAtPosition(Vec3(10, 0, 0), Vec3(0, 5.5f, 0), ForceMode::Impulse);
+  EXPECT_NEAR(limb->velocity.x, 5, 1e-4f);
+  EXPECT_GT(glm::length(limb->angularVelocity), 1);
+  Steps(10);
+  EXPECT_GT(limb->transform().position().x, 0.5f);
+  EXPECT_LT(limb->transform().position().y, 5);
+}
+
 TEST_F(BodiesTest, GravityCanBeChangedWhileBodiesFallAndByTheConsole) {
   RigidBody* body = Body(Ball("Ball", Vec3(0, 50, 0)));
   RigidBody* floating = Body(Ball("Float", Vec3(5, 50, 0)));

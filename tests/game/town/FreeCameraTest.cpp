@@ -74,7 +74,7 @@ TEST_F(FreeCameraTest, FliesTheLoopLookingAheadAndDownAtTheStreets) {
   EXPECT_GT(forward.x, 0.5f);
   EXPECT_LT(forward.y, -0.5f);
 
-  for (int i = 0; i < 43; ++i) {  // round the first corner, the horizon level all the way
+  for (int i = 0; i < 44; ++i) {  // round the first corner, the horizon level all the way
     Run(kFrame);
     EXPECT_NEAR(body->transform().right().y, 0, 1e-4f);
   }
