@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "apps/towngen/Nodes.h"
+
 namespace towngen {
 namespace {
 
@@ -28,12 +30,6 @@ std::string Jitter(const std::string& hex, Rng& rng) {
 
 double Round(double v, double step) { return std::round(v / step) * step; }
 
-std::string Numbered(const char* prefix, size_t n) {
-  char out[32];
-  std::snprintf(out, sizeof out, "%s%02zu", prefix, n);
-  return out;
-}
-
 /// The tallest buildings stand near the middle of town.
 double HeightFor(const Block& block, Rng& rng) {
   double away = std::hypot(block.lot.cx(), block.lot.cz());
@@ -41,7 +37,8 @@ double HeightFor(const Block& block, Rng& rng) {
   return Round(rng.Uniform(6, tallest), 0.5);
 }
 
-/// Puts a building whose front lies on `front` (a lot edge less the setback).
+/// Puts a building with its front on the lot edge it faces (less the setback),
+/// its middle `along` that edge.
 void Place(Building& b, const Rect& lot, double along) {
   switch (b.facing) {
     case Facing::North: b.base = {along, layout::kLotTop, lot.z1 - kSetback - b.depth / 2}; break;

@@ -7,12 +7,6 @@
 namespace towngen {
 namespace {
 
-Json TemplateCopy(const char* path, const std::string& name, V3 position) {
-  Json copy{{"template", path}, {"name", name}};
-  At(copy, position);
-  return copy;
-}
-
 Json TreeObject(const Tree& t) {
   Json tree = TemplateCopy(templates::kTree, t.name, t.base);
   Scale(tree, t.scale);

@@ -89,6 +89,18 @@ Json NavObstacle(V3 size, V3 center) {
   return g;
 }
 
+Json TemplateCopy(const std::string& path, const std::string& name, V3 position) {
+  Json copy{{"template", path}, {"name", name}};
+  At(copy, position);
+  return copy;
+}
+
+std::string Numbered(const char* prefix, size_t n) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%s%02zu", prefix, n);
+  return out;
+}
+
 std::string Shade(const std::string& hex, double factor) {
   unsigned rgb[3] = {0, 0, 0};
   std::sscanf(hex.c_str(), "#%02x%02x%02x", &rgb[0], &rgb[1], &rgb[2]);

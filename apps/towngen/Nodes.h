@@ -1,6 +1,7 @@
 #pragma once
 // Small makers of content JSON: objects, transforms and the engine components
 // the town is built from.
+#include <cstddef>
 #include <string>
 
 #include "apps/towngen/Geometry.h"
@@ -34,6 +35,11 @@ Json Trigger(V3 size, V3 center = {});
 Json NavGround(V3 size, int area, V3 center = {});
 /// An obstacle the navigation mesh keeps clear of.
 Json NavObstacle(V3 size, V3 center = {});
+
+/// A copy of the template at `path`, named and placed.
+Json TemplateCopy(const std::string& path, const std::string& name, V3 position);
+/// "Name07": a prefix and a two-digit number.
+std::string Numbered(const char* prefix, size_t n);
 
 /// The colour `hex` ("#rrggbb") with each channel times `factor`.
 std::string Shade(const std::string& hex, double factor);

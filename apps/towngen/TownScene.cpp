@@ -12,18 +12,6 @@ namespace {
 
 using namespace layout;
 
-std::string Numbered(const char* prefix, size_t n) {
-  char out[32];
-  std::snprintf(out, sizeof out, "%s%02zu", prefix, n);
-  return out;
-}
-
-Json TemplateCopy(const char* path, const std::string& name, V3 position) {
-  Json copy{{"template", path}, {"name", name}};
-  At(copy, position);
-  return copy;
-}
-
 Json WalkTargets(const TownPlan& plan) {
   Json group = Object("WalkTargets");
   for (size_t k = 0; k < plan.walkTargets.size(); ++k)
