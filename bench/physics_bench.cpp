@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -189,6 +190,7 @@ struct Result {
   const char* name;
   const char* unit;
   double ours, bare;  // seconds per operation
+  std::string note = "";
 };
 
 Result Settle() {
@@ -240,8 +242,8 @@ Result RayCasts(Towns& t) {
         hitsB += callback.hasHit();
         benchmark::DoNotOptimize(callback.m_hitPointWorld);
       });
-  if (hitsA != hitsB) std::printf("  (ray hits differ: %d against %d)\n", hitsA, hitsB);
-  return {"10000 ray casts in the town, per ray", "us", a / kRays, b / kRays};
+  return {"10000 ray casts in the town, per ray", "us", a / kRays, b / kRays,
+          "rays that hit: ours " + std::to_string(hitsA) + ", Bullet " + std::to_string(hitsB)};
 }
 
 Result Overlaps(Towns& t) {
@@ -271,14 +273,17 @@ Result Overlaps(Towns& t) {
         t.bare.world.contactTest(&probe, collect);
         foundB += collect.found.size();
       });
-  if (foundA != foundB) std::printf("  (overlaps found differ: %zu against %zu)\n", foundA, foundB);
-  return {"1000 sphere overlaps (radius 10), per query", "us", a / kOverlaps, b / kOverlaps};
+  // Bullet's contact test misses boxes grazed at their corners, which its
+  // collision margin rounds off; the layer tests the exact shapes.
+  return {"1000 sphere overlaps (radius 10), per query", "us", a / kOverlaps, b / kOverlaps,
+          "colliders found: ours " + std::to_string(foundA) + ", Bullet's contact test " + std::to_string(foundB)};
 }
 
 void Print(const Result& r) {
   double scale = r.unit[0] == 'm' ? 1e3 : 1e6;
   std::printf("%-46s ours %9.3f %s   bullet %9.3f %s   ratio %.2f\n", r.name, r.ours * scale, r.unit,
               r.bare * scale, r.unit, r.ours / r.bare);
+  if (!r.note.empty()) std::printf("  (%s)\n", r.note.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/physics/CapsuleMover.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -152,23 +154,25 @@ CollisionFlags CapsuleMover::Move(Vec3 motion) {
 
   // Each collider touched is reported once, in the order they were met. The
   // calls still see the results of the previous move: this one ends after them.
-  Ref<CapsuleMover> self(this);
-  std::vector<Ref<Collider>> reported;
-  Vec3 direction = math::Normalized(motion);
+  std::vector<std::pair<Ref<Collider>, size_t>> touched;
   for (size_t i = 0; i < pass.hits.size(); ++i) {
-    const SweepHit& h = pass.hits[i];
-    Ref<Collider> other(h.collider);
     bool seen = false;
-    for (const auto& r : reported) seen = seen || r == other;
-    if (seen || !other) continue;
-    reported.push_back(other);
-    CapsuleHit hit{this, h.collider, h.collider->attachedRigidbody(), &h.collider->object(),
+    for (const auto& t2 : touched) seen = seen || t2.first == pass.hits[i].collider;
+    if (!seen) touched.emplace_back(pass.hits[i].collider, i);
+  }
+  Ref<CapsuleMover> self(this);
+  Vec3 direction = math::Normalized(motion);
+  for (const auto& [other, i] : touched) {
+    if (!self) return pass.flags;
+    if (!other) continue;
+    const SweepHit& h = pass.hits[i];
+    CapsuleHit hit{this, other, other->attachedRigidbody(), &other->object(),
                    h.point, h.normal, direction, pass.travelled[i]};
     std::vector<Ref<Component>> receivers;
     for (const auto& c : object().components()) receivers.emplace_back(c.get());
     for (const auto& r : receivers) {
-      if (!self) return pass.flags;
-      if (Component* c = r.Get(); c && c->isActiveAndEnabled() && other) c->OnCapsuleHit(hit);
+      if (!self || !other) break;
+      if (Component* c = r.Get(); c && c->isActiveAndEnabled()) c->OnCapsuleHit(hit);
     }
   }
   if (!self) return pass.flags;

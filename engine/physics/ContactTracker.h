@@ -31,7 +31,6 @@ class ContactTracker {
   void Forget(const Collider& collider);
   /// Something was destroyed: calls under way must check what they still hold.
   void NoteDestroyed() { ++destroyed_; }
-  size_t pairCount() const { return pairs_.size(); }
 
  private:
   struct PairKey {

@@ -109,6 +109,7 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   RigidBody& rb = component;
   const Transform& own = rb.transform();
   pose = WorldPose(own);
+  underBody = own.parent() && own.parent()->object().GetComponentInParent<RigidBody>();
   mass = rb.mass;
   kinematic = rb.isKinematic;
   detect = rb.detectCollisions;

@@ -79,7 +79,8 @@ struct BodySlot {
   size_t index = 0;
   int ownerId = 0;
   bool wasActive = true;
-  bool direct = false;  // one part at the centre of mass: Bullet gets its shape, not a compound
+  bool direct = false;     // one part at the centre of mass: Bullet gets its shape, not a compound
+  bool underBody = false;  // a parent has a body too (a ragdoll limb): written back every step
   bool dirty = true;  // rebuild before the next use
   Vec3 com{0};        // centre of mass in the object's frame (world units)
   Vec3 preStepVelocity{0};

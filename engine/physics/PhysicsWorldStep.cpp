@@ -160,7 +160,8 @@ void PhysicsWorld::AfterStep() {
       continue;
     }
     btRigidBody& body = *b.body;
-    if (!body.isActive() && !b.wasActive) continue;
+    // A sleeping limb still goes back where it lies once its parent limb has moved.
+    if (!body.isActive() && !b.wasActive && !b.underBody) continue;
     btVector3 w = body.getAngularVelocity();
     if (w.length() > rb.maxAngularVelocity) {
       w *= rb.maxAngularVelocity / w.length();

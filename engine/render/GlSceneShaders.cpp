@@ -31,7 +31,12 @@ out vec3 vEmission;
 void main() {
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * normal;  // right under uneven scale
+  // The cofactors of the model's rotation and scale are its inverse
+  // transpose up to a factor: right under uneven scale, far cheaper per
+  // vertex than an inverse. A mirroring model turns them inside out.
+  mat3 m = mat3(model);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactors * normal * sign(dot(m[0], cofactors[0]));
   vUv = uv;
   vColor = color;
   vEmission = emission.rgb;
@@ -67,7 +72,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 

@@ -10,7 +10,8 @@ namespace engine {
 ENGINE_REGISTER(Renderer) {
   type.Field("center", &Renderer::center)
       .Field("size", &Renderer::size)
-      .Property("enabled", &Renderer::enabled, &Renderer::SetEnabled);
+      .Property("enabled", &Renderer::enabled, &Renderer::SetEnabled)
+      .ReadOnly("isVisible", &Renderer::isVisible);
 }
 
 Renderer::~Renderer() {

@@ -124,8 +124,11 @@ void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
   glClearColor(lighting.clearColor.r, lighting.clearColor.g, lighting.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!Valid()) return;
+  PrepareItems(list);
+  DrawRuns(view, lighting, opaque_, false);
+  // After the solids, the sky shades only the pixels they left empty.
   if (lighting.drawSky) DrawSky(view, lighting);
-  DrawItems(view, lighting, list);
+  DrawRuns(view, lighting, seeThrough_, true);
   DrawBillboards(view, lighting, list);
   DrawLines(view, list);
   glBindVertexArray(0);
@@ -135,7 +138,9 @@ void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
 }
 
 void SceneRenderer::DrawSky(const SceneView& view, const SceneLighting& lighting) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // it lies on the far plane
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   skyShader_.Use();
   // Rotation only: the sky is infinitely far away.
@@ -149,6 +154,8 @@ void SceneRenderer::DrawSky(const SceneView& view, const SceneLighting& lighting
   skyShader_.Set("sunDisc", lighting.sunDisc);
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   ++stats_.drawCalls;
 }
 
@@ -158,8 +165,9 @@ void SceneRenderer::SetFog(GlShader& shader, const SceneLighting& lighting) cons
   shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
 }
 
-void SceneRenderer::DrawItems(const SceneView& view, const SceneLighting& lighting,
-                              const DrawList& list) {
+void SceneRenderer::PrepareItems(const DrawList& list) {
+  opaque_.clear();
+  seeThrough_.clear();
   const std::vector<DrawItem>& items = list.Items();
   order_.clear();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -173,12 +181,11 @@ void SceneRenderer::DrawItems(const SceneView& view, const SceneLighting& lighti
 
   // One upload for the frame; runs of equal mesh and texture become draws.
   instances_.clear();
-  std::vector<Run> opaque, seeThrough;
   for (int index : order_) {
     const DrawItem& item = items[static_cast<size_t>(index)];
     const int slot = static_cast<int>(instances_.size());
     instances_.push_back({item.model, Rgba(item.color), Rgba(item.emission)});
-    std::vector<Run>& runs = item.color.a < 1.0f ? seeThrough : opaque;
+    std::vector<Run>& runs = item.color.a < 1.0f ? seeThrough_ : opaque_;
     if (instancing_ && !runs.empty() && runs.back().mesh == item.mesh &&
         runs.back().texture == item.texture) {
       ++runs.back().count;
@@ -190,7 +197,11 @@ void SceneRenderer::DrawItems(const SceneView& view, const SceneLighting& lighti
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)),
                instances_.data(), GL_STREAM_DRAW);
   stats_.items = static_cast<int>(instances_.size());
+}
 
+void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lighting,
+                             const std::vector<Run>& runs, bool seeThrough) {
+  if (runs.empty()) return;
   meshShader_.Use();
   meshShader_.Set("viewProjection", view.projection * view.view);
   meshShader_.Set("cameraPosition", view.Position());
@@ -207,18 +218,13 @@ void SceneRenderer::DrawItems(const SceneView& view, const SceneLighting& lighti
   // Meshes wind counter-clockwise about their outward normals; seen through
   // a left-handed camera that is clockwise on the screen.
   glFrontFace(GL_CW);
-  glDisable(GL_BLEND);
-  DrawRuns(opaque);
-
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  DrawRuns(seeThrough);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-}
-
-void SceneRenderer::DrawRuns(const std::vector<Run>& runs) {
+  if (seeThrough) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+  }
   glActiveTexture(GL_TEXTURE0);
   for (const Run& run : runs) {
     meshShader_.Set("useTexture", run.texture != 0 ? 1 : 0);
@@ -226,6 +232,8 @@ void SceneRenderer::DrawRuns(const std::vector<Run>& runs) {
     meshes_[static_cast<size_t>(run.mesh)]->Draw(run.first, run.count);
     ++stats_.drawCalls;
   }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& lighting,

@@ -93,8 +93,10 @@ class SceneRenderer {
     int count;
   };
   void DrawSky(const SceneView& view, const SceneLighting& lighting);
-  void DrawItems(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
-  void DrawRuns(const std::vector<Run>& runs);
+  /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
+  void PrepareItems(const DrawList& list);
+  void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
+                bool seeThrough);
   void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
   void DrawLines(const SceneView& view, const DrawList& list);
   void SetFog(GlShader& shader, const SceneLighting& lighting) const;
@@ -114,6 +116,8 @@ class SceneRenderer {
   Stats stats_;
   std::vector<GlInstance> instances_;
   std::vector<int> order_;
+  std::vector<Run> opaque_;
+  std::vector<Run> seeThrough_;
 };
 
 }  // namespace engine

@@ -196,6 +196,31 @@ TEST_F(BodiesTest, KinematicLimbTurnedDynamicFallsAndTakesAnImpulseAtOnce) {
   EXPECT_LT(limb->transform().position().y, 5);
 }
 
+TEST(BodiesDeterminism, TheSamePileSettlesTheSameWayEveryTime) {
+  Log::SetStderr(false);
+  auto settle = [] {
+    World world;
+    SceneObject* ground = world.CreateObject("Ground");
+    ground->transform().SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(50, 1, 50);
+    std::vector<Transform*> boxes;
+    for (int i = 0; i < 30; ++i) {
+      SceneObject* o = world.CreateObject("Box");
+      o->transform().SetPosition(Vec3(0.3f * static_cast<float>(i % 3), 1 + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)));
+      o->transform().SetEulerAngles(Vec3(0, 17.0f * static_cast<float>(i), 0));
+      o->AddComponent<BoxCollider>();
+      o->AddComponent<RigidBody>();
+      boxes.push_back(&o->transform());
+    }
+    for (int i = 0; i < 150; ++i) world.Frame(0.02f);
+    std::vector<Vec3> out;
+    for (Transform* t : boxes) out.push_back(t->position());
+    return out;
+  };
+  std::vector<Vec3> first = settle();
+  EXPECT_EQ(settle(), first);
+}
+
 TEST_F(BodiesTest, GravityCanBeChangedWhileBodiesFallAndByTheConsole) {
   RigidBody* body = Body(Ball("Ball", Vec3(0, 50, 0)));
   RigidBody* floating = Body(Ball("Float", Vec3(5, 50, 0)));
