@@ -32,7 +32,7 @@ using namespace engine;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kBoxes = 2000;
-constexpr int kPeople = 0;
+constexpr int kPeople = 50;
 constexpr float kStep = 1.0f / 60;
 
 SceneObject* Element(World& world, Transform& parent, Vec2 corner, Vec2 size) {

@@ -74,7 +74,11 @@ WindowFrontend::WindowFrontend(std::unique_ptr<engine::GlWindow> window, const F
             settings_.maxFps > 0 ? ", at most " + std::to_string(settings_.maxFps) + " frames a second" : "");
 }
 
-WindowFrontend::~WindowFrontend() { input_.CloseDevices(); }
+WindowFrontend::~WindowFrontend() {
+  input_.CloseDevices();
+  window_.reset();
+  SDL_Quit();  // SDL's own connections (the desktop bus) go with it
+}
 
 engine::GlContext* WindowFrontend::glContext() { return window_.get(); }
 

@@ -5,12 +5,13 @@
 
 #include "engine/core/World.h"
 #include "engine/render/VisibilitySystem.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 namespace {
 
-int screenW = 1280;
-int screenH = 720;
+float ScreenW() { return static_cast<float>(Screen::width()); }
+float ScreenH() { return static_cast<float>(Screen::height()); }
 
 // Keeps a box if it reaches the inner side of the plane dot(n, p) + d >= 0.
 bool Reaches(const Bounds& box, Vec3 n, float d) {
@@ -47,16 +48,11 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  screenW = std::max(1, width);
-  screenH = std::max(1, height);
-}
-int Camera::screenWidth() { return screenW; }
-int Camera::screenHeight() { return screenH; }
+void Camera::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+int Camera::screenWidth() { return Screen::width(); }
+int Camera::screenHeight() { return Screen::height(); }
 
-float Camera::Aspect() const {
-  return aspect > 0 ? aspect : static_cast<float>(screenW) / static_cast<float>(screenH);
-}
+float Camera::Aspect() const { return aspect > 0 ? aspect : ScreenW() / ScreenH(); }
 
 float Camera::CullDistance(int layer) const {
   float d = layer >= 0 && layer < 32 ? layerCullDistances[static_cast<size_t>(layer)] : 0;
@@ -65,8 +61,8 @@ float Camera::CullDistance(int layer) const {
 
 Ray Camera::ScreenPointToRay(Vec2 pixel) const {
   float tanY = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
-  float nx = pixel.x / static_cast<float>(screenW) * 2 - 1;
-  float ny = pixel.y / static_cast<float>(screenH) * 2 - 1;
+  float nx = pixel.x / ScreenW() * 2 - 1;
+  float ny = pixel.y / ScreenH() * 2 - 1;
   Vec3 view(nx * tanY * Aspect(), ny * tanY, 1);
   Quat r = transform().rotation();
   return {transform().position() + r * (view * nearClipPlane), glm::normalize(r * view)};
@@ -83,13 +79,13 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Vec3 p = WorldToViewportPoint(world);
-  return {p.x * static_cast<float>(screenW), p.y * static_cast<float>(screenH), p.z};
+  return {p.x * ScreenW(), p.y * ScreenH(), p.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   float tanY = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
-  float nx = screen.x / static_cast<float>(screenW) * 2 - 1;
-  float ny = screen.y / static_cast<float>(screenH) * 2 - 1;
+  float nx = screen.x / ScreenW() * 2 - 1;
+  float ny = screen.y / ScreenH() * 2 - 1;
   Vec3 view(nx * tanY * Aspect() * screen.z, ny * tanY * screen.z, screen.z);
   return transform().position() + transform().rotation() * view;
 }

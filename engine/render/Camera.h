@@ -1,8 +1,8 @@
 #pragma once
 // A camera, as far as geometry goes: its view frustum, per-layer cull
 // distances and the conversions between the screen and the world. Screen
-// positions are pixels from the bottom-left corner, y up. The screen size is
-// set by the window (or by hand when headless).
+// positions are pixels from the bottom-left corner, y up, on the screen of
+// engine/ui/Screen.h (set by the window, or by hand when headless).
 #include <array>
 #include <vector>
 
@@ -36,6 +36,7 @@ class Camera : public Behaviour {
 
   /// The enabled camera on an active object tagged "MainCamera", or null.
   static Camera* main();
+  /// The same as Screen::SetSize.
   static void SetScreenSize(int width, int height);
   static int screenWidth();
   static int screenHeight();

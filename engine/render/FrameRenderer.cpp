@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr int kFigureSegments = 10;    // figures are small on the screen
+constexpr int kFarFigureSegments = 5;  // and far ones smaller still
 constexpr float kDebugReach = 150.0f;  // the debug view stops this far from the camera
 
 }  // namespace
@@ -19,6 +20,8 @@ FrameRenderer::FrameRenderer() : text_(font_), collector_(textures_), ui_(sprite
   meshes.capsule = scene_.AddMesh(Primitives::Make(Primitive::Capsule, kFigureSegments));
   meshes.sphere = scene_.AddMesh(Primitives::Make(Primitive::Sphere, kFigureSegments));
   meshes.cylinder = scene_.AddMesh(Primitives::Make(Primitive::Cylinder, kFigureSegments));
+  meshes.farLimb = scene_.AddMesh(Primitives::Make(Primitive::Cylinder, kFarFigureSegments));
+  meshes.farSphere = scene_.AddMesh(Primitives::Make(Primitive::Sphere, kFarFigureSegments + 1));
   collector_.SetFigureMeshes(meshes);
 }
 
@@ -32,7 +35,7 @@ void FrameRenderer::Draw(const World& world, unsigned framebuffer, int width, in
   const Camera* camera = SceneCollector::ViewCamera(world);
   if (camera) {
     view = SceneCollector::ViewOf(*camera, width, height);
-    collector_.Collect(world, *camera, list_);
+    collector_.Collect(world, *camera, view, height, list_);
     if (DebugView::enabled()) {
       debug_.Collect(world, camera->transform().position(), std::min(kDebugReach, camera->farClipPlane), list_);
     }

@@ -1,6 +1,7 @@
 #include "engine/render/SceneCollector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -65,27 +66,58 @@ SceneView SceneCollector::ViewOf(const Camera& camera, int width, int height) {
                                 camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
 
-void SceneCollector::Collect(const World& world, const Camera& camera, DrawList& list) {
+void SceneCollector::Collect(const World& world, const Camera& camera, const SceneView& view,
+                             int viewHeight, DrawList& list) {
+  // The frustum comes from the view drawn, not from the camera's idea of the
+  // screen, so culling fits the picture whatever its size.
+  const Mat4 m = view.projection * view.view;
+  const auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  sides_[0] = row(3) + row(0);
+  sides_[1] = row(3) - row(0);
+  sides_[2] = row(3) + row(1);
+  sides_[3] = row(3) - row(1);
+  sides_[4] = row(3) + row(2);
+  camera_ = &camera;
+  eye_ = camera.transform().position();
+  forward_ = camera.transform().forward();
+
   if (const VisibilitySystem* visibility = VisibilitySystem::Of(world)) {
     const float time = static_cast<float>(world.clock().time);
+    // Pixels a metre at a metre's distance covers on the screen.
+    const float pixelsPerUnit =
+        static_cast<float>(viewHeight) / (2 * std::tan(camera.fieldOfView * 0.5f * math::kDeg2Rad));
     for (const Renderer* r : visibility->renderers()) {
       if (!r->isActiveAndEnabled()) continue;
       if (auto* mesh = dynamic_cast<const MeshRenderer*>(r)) {
-        AddMesh(*mesh, camera, list);
+        AddMesh(*mesh, list);
       } else if (auto* figure = dynamic_cast<const FigureRenderer*>(r)) {
-        if (camera.Sees(figure->bounds(), figure->object().layer())) AddFigure(*figure, time, list);
+        const Bounds box = figure->bounds();
+        if (!Sees(box, figure->object().layer())) continue;
+        const float distance = std::max(glm::distance(box.center, eye_), 0.01f);
+        AddFigure(*figure, time, 2 * box.extents.y * pixelsPerUnit / distance < figureMeshes_.farBelowPixels, list);
       }
     }
   }
-  AddParticles(world, camera, list);
+  AddParticles(world, list);
+  camera_ = nullptr;
 }
 
-void SceneCollector::AddMesh(const MeshRenderer& renderer, const Camera& camera, DrawList& list) {
+bool SceneCollector::Sees(const Bounds& box, int layer) const {
+  for (const Vec4& side : sides_) {
+    const Vec3 n(side);
+    if (glm::dot(n, box.center) + glm::dot(glm::abs(n), box.extents) + side.w < 0) return false;
+  }
+  // Nearest depth of the box along the view against the layer's distance.
+  const float depth = glm::dot(forward_, box.center - eye_) - glm::dot(glm::abs(forward_), box.extents);
+  return depth <= camera_->CullDistance(layer);
+}
+
+void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
   const Primitive primitive = MeshOf(renderer);
   DrawItem item;
   item.mesh = SceneRenderer::PrimitiveMesh(primitive);
   item.model = glm::scale(renderer.transform().localToWorldMatrix(), renderer.meshScale);
-  if (!camera.Sees(WorldBox(item.model, HalfExtents(primitive)), renderer.object().layer())) return;
+  if (!Sees(WorldBox(item.model, HalfExtents(primitive)), renderer.object().layer())) return;
   item.color = renderer.drawColor();
   if (const Material* material = renderer.drawMaterial()) {
     item.color = Times(item.color, material->GetColor("_Tint"));
@@ -101,14 +133,14 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, const Camera& camera,
   list.Add(item);
 }
 
-void SceneCollector::AddFigure(const FigureRenderer& figure, float time, DrawList& list) {
+void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool far, DrawList& list) {
   parts_.clear();
   figure.BuildParts(time, parts_);
   for (const FigurePart& part : parts_) {
     DrawItem item;
     switch (part.shape) {
-      case Primitive::Capsule: item.mesh = figureMeshes_.capsule; break;
-      case Primitive::Sphere: item.mesh = figureMeshes_.sphere; break;
+      case Primitive::Capsule: item.mesh = far ? figureMeshes_.farLimb : figureMeshes_.capsule; break;
+      case Primitive::Sphere: item.mesh = far ? figureMeshes_.farSphere : figureMeshes_.sphere; break;
       case Primitive::Cylinder: item.mesh = figureMeshes_.cylinder; break;
       default: item.mesh = SceneRenderer::PrimitiveMesh(part.shape); break;
     }
@@ -118,14 +150,13 @@ void SceneCollector::AddFigure(const FigureRenderer& figure, float time, DrawLis
   }
 }
 
-void SceneCollector::AddParticles(const World& world, const Camera& camera, DrawList& list) {
-  const Vec3 eye = camera.transform().position();
+void SceneCollector::AddParticles(const World& world, DrawList& list) {
   for (const ParticleSystem* system : ParticleSystem::All()) {
     if (&system->world() != &world || !system->isActiveAndEnabled() || system->particleCount() == 0) continue;
-    const float reach = camera.CullDistance(system->object().layer());
+    const float reach = camera_->CullDistance(system->object().layer());
     system->GetParticles(particles_);
     for (const Particle& p : particles_) {
-      if (glm::distance(p.position, eye) > reach) continue;
+      if (glm::distance(p.position, eye_) > reach) continue;
       list.AddBillboard({p.position, p.size, p.color});
     }
   }

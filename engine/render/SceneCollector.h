@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/particles/ParticleTypes.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FigurePose.h"
 #include "engine/render/SceneRenderer.h"
@@ -18,11 +19,17 @@ class MeshRenderer;
 class TextureCache;
 class World;
 
-/// The meshes figures are made of (fewer segments than the scene's own solids).
+/// The meshes figures are made of: fewer segments than the scene's own
+/// solids, and fewer still for figures small on the screen, whose limbs
+/// become prisms.
 struct FigureMeshes {
   MeshId capsule = SceneRenderer::PrimitiveMesh(Primitive::Capsule);
   MeshId sphere = SceneRenderer::PrimitiveMesh(Primitive::Sphere);
   MeshId cylinder = SceneRenderer::PrimitiveMesh(Primitive::Cylinder);
+  MeshId farLimb = SceneRenderer::PrimitiveMesh(Primitive::Cylinder);
+  MeshId farSphere = SceneRenderer::PrimitiveMesh(Primitive::Sphere);
+  /// Figures shorter than this on the screen are drawn with the far meshes.
+  float farBelowPixels = 90;
 };
 
 class SceneCollector {
@@ -35,16 +42,26 @@ class SceneCollector {
   static const Camera* ViewCamera(const World& world);
   /// The camera's view for a picture of width x height pixels.
   static SceneView ViewOf(const Camera& camera, int width, int height);
-  /// Adds what `camera` sees of `world` to `list`.
-  void Collect(const World& world, const Camera& camera, DrawList& list);
+  /// Adds what `camera` sees of `world` through `view` (its ViewOf for a
+  /// picture `viewHeight` pixels tall) to `list`.
+  void Collect(const World& world, const Camera& camera, const SceneView& view, int viewHeight,
+               DrawList& list);
 
  private:
-  void AddMesh(const MeshRenderer& renderer, const Camera& camera, DrawList& list);
-  void AddFigure(const FigureRenderer& figure, float time, DrawList& list);
-  void AddParticles(const World& world, const Camera& camera, DrawList& list);
+  /// Whether a box on `layer` is in the view and within the layer's distance.
+  bool Sees(const Bounds& box, int layer) const;
+  void AddMesh(const MeshRenderer& renderer, DrawList& list);
+  void AddFigure(const FigureRenderer& figure, float time, bool far, DrawList& list);
+  void AddParticles(const World& world, DrawList& list);
 
   TextureCache& textures_;
   FigureMeshes figureMeshes_;
+  // The view being collected: its camera and the sides of its frustum
+  // (left, right, bottom, top, near), facing inwards.
+  const Camera* camera_ = nullptr;
+  Vec4 sides_[5];
+  Vec3 eye_{0};
+  Vec3 forward_{0, 0, 1};
   std::vector<FigurePart> parts_;
   std::vector<Particle> particles_;
 };

@@ -12,27 +12,28 @@ TextureCache::TextureCache() : contentGeneration_(ContentRoot::Generation()) {}
 
 TextureCache::~TextureCache() = default;
 
-const GlTexture* TextureCache::Content(const std::string& path) {
+const GlTexture* TextureCache::Content(const std::string& path, bool repeat) {
   if (path.empty()) return nullptr;
   if (contentGeneration_ != ContentRoot::Generation()) {  // another content folder
     content_.clear();
     contentGeneration_ = ContentRoot::Generation();
   }
-  auto found = content_.find(path);
+  const std::string key = repeat ? path : path + "#";
+  auto found = content_.find(key);
   if (found != content_.end()) return found->second.get();
   std::unique_ptr<GlTexture> texture;
-  if (auto file = ContentRoot::Resolve(path)) texture = GlTexture::Load(*file);
+  if (auto file = ContentRoot::Resolve(path)) texture = GlTexture::Load(*file, repeat);
   if (!texture) Log::Warning("Texture ", path, " is missing: drawn without it");
-  return content_.emplace(path, std::move(texture)).first->second.get();
+  return content_.emplace(key, std::move(texture)).first->second.get();
 }
 
-TextureId TextureCache::FromContent(const std::string& path) {
-  const GlTexture* texture = Content(path);
+TextureId TextureCache::FromContent(const std::string& path, bool repeat) {
+  const GlTexture* texture = Content(path, repeat);
   return texture ? texture->Id() : 0;
 }
 
-Vec2 TextureCache::ContentSize(const std::string& path) {
-  const GlTexture* texture = Content(path);
+Vec2 TextureCache::ContentSize(const std::string& path, bool repeat) {
+  const GlTexture* texture = Content(path, repeat);
   return texture ? Vec2(texture->Width(), texture->Height()) : Vec2(0);
 }
 

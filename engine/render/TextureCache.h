@@ -24,9 +24,10 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   /// The texture of a content picture ("textures/brick.png"); 0 when missing.
-  TextureId FromContent(const std::string& path);
+  /// `repeat` tiles it (materials); sprites clamp at the edges instead.
+  TextureId FromContent(const std::string& path, bool repeat = true);
   /// Its size in pixels (zero when missing).
-  Vec2 ContentSize(const std::string& path);
+  Vec2 ContentSize(const std::string& path, bool repeat = true);
   /// The upload of a run-time picture, refreshed when its revision moved; 0 when empty.
   TextureId FromTexture(const std::shared_ptr<Texture>& texture);
   /// Drops uploads of run-time pictures that no longer exist.
@@ -38,9 +39,10 @@ class TextureCache {
     uint64_t revision = 0;
     std::unique_ptr<GlTexture> texture;
   };
-  const GlTexture* Content(const std::string& path);
+  const GlTexture* Content(const std::string& path, bool repeat);
 
-  std::unordered_map<std::string, std::unique_ptr<GlTexture>> content_;  // null: missing
+  // By path, a '#' after it for the clamped copy; null: missing.
+  std::unordered_map<std::string, std::unique_ptr<GlTexture>> content_;
   std::unordered_map<const Texture*, Upload> uploads_;
   int contentGeneration_ = 0;
 };

@@ -102,8 +102,8 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, const Pla
   Vec2 pictureSize(0);
   const Sprite* sprite = image.sprite.get();
   if (sprite) {
-    texture = textures_.FromContent(sprite->texture);
-    const Vec2 size = textures_.ContentSize(sprite->texture);
+    texture = textures_.FromContent(sprite->texture, false);
+    const Vec2 size = textures_.ContentSize(sprite->texture, false);
     pictureSize = sprite->rect.z > 0 && sprite->rect.w > 0 ? Vec2(sprite->rect.z, sprite->rect.w) : size;
     if (texture && sprite->rect.z > 0 && sprite->rect.w > 0 && size.x > 0 && size.y > 0) {
       uv = {sprite->rect.x / size.x, sprite->rect.y / size.y, (sprite->rect.x + sprite->rect.z) / size.x,

@@ -1,6 +1,10 @@
 // The UI drawn over the scene from the UI module's components.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/content/ContentRoot.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -84,6 +88,30 @@ TEST_F(UiFrameTest, ImagesDrawOverTheSceneInOrderAndInsideTheirMask) {
   image = Draw();
   EXPECT_TRUE(Near(At(image, 15, 15), 255, 255, 255));
   EXPECT_TRUE(IsSky(At(image, 40, 15)));
+}
+
+TEST_F(UiFrameTest, SpriteShowsItsPartOfAContentPicture) {
+  const std::string saved = ContentRoot::Path();
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "render-sprites";
+  std::filesystem::create_directories(root / "ui");
+  RgbaImage picture(8, 4);  // left half red, right half blue
+  for (int row = 0; row < 4; ++row) {
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = picture.At(x, row);
+      p[0] = x < 4 ? 255 : 0, p[2] = x < 4 ? 0 : 255, p[3] = 255;
+    }
+  }
+  ASSERT_TRUE(Screenshot::Save(picture, (root / "ui/icons.png").string()));
+  ContentRoot::Set(root.string());
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = "ui/icons.png";
+  sprite->rect = {4, 0, 4, 4};  // the right half
+  auto* icon = Element("Icon", {40, 40}, {40, 40})->AddComponent<Image>();
+  icon->sprite = sprite;
+  const RgbaImage image = Draw();
+  EXPECT_TRUE(Near(At(image, 45, 45), 0, 0, 255, 8));
+  EXPECT_TRUE(Near(At(image, 75, 75), 0, 0, 255, 8)) << "no bleeding from the far edge";
+  ContentRoot::Set(saved);
 }
 
 TEST_F(UiFrameTest, FilledImageShowsItsFilledPart) {
