@@ -87,7 +87,8 @@ void BuildTown(World& world) {
 void BuildHud(World& world) {
   auto* canvas = world.CreateObject("Hud")->AddComponent<Canvas>();
   Transform& root = canvas->transform();
-  const char* lines[] = {"您的金钱不足!", "$ 12,500", "通缉等级 ★★★", "14:30", "按 E 上车", "任务: 找到出租车"};
+  const char* lines[] = {"您的金钱不足!", "$ 12,500",  "通缉等级 ★★★",
+                         "14:30",         "按 E 上车", "任务: 找到出租车"};
   for (int i = 0; i < 6; ++i) {
     auto* panel = Element(world, root, {20.0f, 640.0f - 60 * i}, {360, 50})->AddComponent<Image>();
     panel->color = {0, 0, 0, 0.45f};
@@ -97,7 +98,8 @@ void BuildHud(World& world) {
     text->alignment = TextAnchor::MiddleLeft;
   }
   for (int i = 0; i < 8; ++i) {  // the touch buttons
-    auto* button = Element(world, root, {900.0f + 45 * (i % 4), 40.0f + 110 * (i / 4)}, {90, 90})->AddComponent<Image>();
+    auto* button =
+        Element(world, root, {900.0f + 45 * (i % 4), 40.0f + 110 * (i / 4)}, {90, 90})->AddComponent<Image>();
     button->color = {1, 1, 1, 0.35f};
   }
   auto* bar = Element(world, root, {440, 670}, {400, 24})->AddComponent<Image>();
@@ -113,7 +115,6 @@ void BuildHud(World& world) {
 void TownFrames(benchmark::State& state) {
   Log::SetStderr(false);
   Screen::SetSize(kWidth, kHeight);
-  Camera::SetScreenSize(kWidth, kHeight);
   std::unique_ptr<GlOffscreen> context = GlOffscreen::Create(kWidth, kHeight);
   if (!context) {
     state.SkipWithError("no offscreen OpenGL on this machine");

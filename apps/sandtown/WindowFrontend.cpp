@@ -9,7 +9,6 @@
 
 #include "apps/sandtown/Options.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/DebugView.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Screen.h"
@@ -126,7 +125,6 @@ void WindowFrontend::UpdateScreenSize() {
   const int width = window_->Width(), height = window_->Height();
   if (width <= 0 || height <= 0) return;  // minimised
   engine::Screen::SetSize(width, height);
-  engine::Camera::SetScreenSize(width, height);
   input_.SetWindowSize(width, height);
 }
 

@@ -81,7 +81,9 @@ void DebugView::AddColliders(const World& world, Vec3 eye, float reach, DrawList
       const bool mover = dynamic_cast<const CapsuleMover*>(collider) != nullptr;
       const Color color = mover ? kMover : collider->isTrigger ? kTrigger : kSolid;
       switch (shape.desc.kind) {
-        case ShapeKind::Box: list.AddWireBox(shape.position, shape.desc.halfExtents, shape.rotation, color); break;
+        case ShapeKind::Box:
+          list.AddWireBox(shape.position, shape.desc.halfExtents, shape.rotation, color);
+          break;
         case ShapeKind::Sphere: list.AddWireSphere(shape.position, shape.desc.radius, color, 16); break;
         case ShapeKind::Capsule: AddCapsule(shape, color, list); break;
       }

@@ -31,8 +31,9 @@ void Debug(Console& console, const Args& args) {
 // A RenderSettings field of type T for the console.
 template <class T>
 void Setting(ConsoleTarget& target, const char* name, T& field) {
-  target.Field(name, [&field] { return FieldCodec<T>::ToValue(field); },
-               [&field](const Value& v, std::string& error) { return FieldCodec<T>::FromValue(v, field, error); });
+  target.Field(
+      name, [&field] { return FieldCodec<T>::ToValue(field); },
+      [&field](const Value& v, std::string& error) { return FieldCodec<T>::FromValue(v, field, error); });
 }
 
 }  // namespace

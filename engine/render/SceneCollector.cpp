@@ -41,7 +41,8 @@ Primitive MeshOf(const MeshRenderer& renderer) {
   if (auto p = Primitives::FromName(renderer.mesh)) return *p;
   static std::set<std::string> warned;
   if (warned.insert(renderer.mesh).second)
-    Log::Warning("Mesh '", renderer.mesh, "' is not a primitive (box, sphere, capsule, cylinder, cone, plane): drawn as a box");
+    Log::Warning("Mesh '", renderer.mesh,
+                 "' is not a primitive (box, sphere, capsule, cylinder, cone, plane): drawn as a box");
   return Primitive::Box;
 }
 
@@ -60,14 +61,14 @@ const Camera* SceneCollector::ViewCamera(const World& world) {
 }
 
 SceneView SceneCollector::ViewOf(const Camera& camera, int width, int height) {
-  const float aspect = camera.aspect > 0 ? camera.aspect
-                                         : static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  const float aspect = camera.aspect > 0
+                           ? camera.aspect
+                           : static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   return SceneView::Perspective(camera.transform().position(), camera.transform().rotation(),
                                 camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
 
-void SceneCollector::Collect(const World& world, const Camera& camera, const SceneView& view,
-                             int viewHeight, DrawList& list) {
+void SceneCollector::LookThrough(const Camera& camera, const SceneView& view) {
   // The frustum comes from the view drawn, not from the camera's idea of the
   // screen, so culling fits the picture whatever its size.
   const Mat4 m = view.projection * view.view;
@@ -80,7 +81,11 @@ void SceneCollector::Collect(const World& world, const Camera& camera, const Sce
   camera_ = &camera;
   eye_ = camera.transform().position();
   forward_ = camera.transform().forward();
+}
 
+void SceneCollector::Collect(const World& world, const Camera& camera, const SceneView& view,
+                             int viewHeight, DrawList& list) {
+  LookThrough(camera, view);
   if (const VisibilitySystem* visibility = VisibilitySystem::Of(world)) {
     const float time = static_cast<float>(world.clock().time);
     // Pixels a metre at a metre's distance covers on the screen.
@@ -94,7 +99,8 @@ void SceneCollector::Collect(const World& world, const Camera& camera, const Sce
         const Bounds box = figure->bounds();
         if (!Sees(box, figure->object().layer())) continue;
         const float distance = std::max(glm::distance(box.center, eye_), 0.01f);
-        AddFigure(*figure, time, 2 * box.extents.y * pixelsPerUnit / distance < figureMeshes_.farBelowPixels, list);
+        AddFigure(*figure, time, 2 * box.extents.y * pixelsPerUnit / distance < figureMeshes_.farBelowPixels,
+                  list);
       }
     }
   }

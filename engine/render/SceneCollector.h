@@ -48,6 +48,7 @@ class SceneCollector {
                DrawList& list);
 
  private:
+  void LookThrough(const Camera& camera, const SceneView& view);
   /// Whether a box on `layer` is in the view and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
   void AddMesh(const MeshRenderer& renderer, DrawList& list);

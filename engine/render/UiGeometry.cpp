@@ -66,7 +66,8 @@ std::vector<UiTriangle> UiGeometry::Radial(const ScreenRect& rect, const UvRect&
   // Even steps, plus the rectangle's corners so that none is cut off.
   std::vector<float> angles;
   const int steps = std::max(1, static_cast<int>(std::ceil(kFanSteps * amount)));
-  for (int i = 0; i <= steps; ++i) angles.push_back(start + turn * static_cast<float>(i) / static_cast<float>(steps));
+  for (int i = 0; i <= steps; ++i)
+    angles.push_back(start + turn * static_cast<float>(i) / static_cast<float>(steps));
   for (float sx : {-1.0f, 1.0f}) {
     for (float sy : {-1.0f, 1.0f}) {
       const float corner = std::atan2(sy * rect.height, sx * rect.width);
@@ -76,7 +77,8 @@ std::vector<UiTriangle> UiGeometry::Radial(const ScreenRect& rect, const UvRect&
       }
     }
   }
-  std::sort(angles.begin(), angles.end(), [&](float a, float b) { return (a - start) / turn < (b - start) / turn; });
+  std::sort(angles.begin(), angles.end(),
+            [&](float a, float b) { return (a - start) / turn < (b - start) / turn; });
   const Vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
   for (size_t i = 1; i < angles.size(); ++i) {
     UiTriangle t{{centre, Edge(rect, angles[i - 1]), Edge(rect, angles[i])}, {}};

@@ -87,7 +87,8 @@ std::optional<UiRenderer::Placed> UiRenderer::Place(const UiDrawItem& item) cons
 
 void UiRenderer::SetClip(const UiDrawItem& item) {
   std::optional<ScreenRect> wanted;
-  if (item.clipped && !item.worldSpace) wanted = ScreenRect{item.clip.x, item.clip.y, item.clip.width, item.clip.height};
+  if (item.clipped && !item.worldSpace)
+    wanted = ScreenRect{item.clip.x, item.clip.y, item.clip.width, item.clip.height};
   const bool same = wanted.has_value() == clip_.has_value() &&
                     (!wanted || (wanted->x == clip_->x && wanted->y == clip_->y &&
                                  wanted->width == clip_->width && wanted->height == clip_->height));
@@ -133,7 +134,8 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image, const Pla
   uv = Within(uv, item.uv);
   if (flat) {
     ScreenRect rect = at.bounds;
-    if (image.preserveAspect && pictureSize.y > 0) rect = UiGeometry::FitAspect(rect, pictureSize.x / pictureSize.y);
+    if (image.preserveAspect && pictureSize.y > 0)
+      rect = UiGeometry::FitAspect(rect, pictureSize.x / pictureSize.y);
     batch_.Draw(rect, item.color, texture, uv);
   } else {
     batch_.DrawQuad(at.corners, item.color, texture, uv);

@@ -26,7 +26,8 @@ Extent Around(const std::vector<FigurePart>& parts, std::optional<FigurePaint> o
     for (int i = 0; i < 8; ++i) {
       const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 0.5f : -0.5f);
       // Capsules and cylinders reach y ±1, the other solids ±0.5.
-      const float y = part.shape == Primitive::Capsule || part.shape == Primitive::Cylinder ? corner.y : corner.y / 2;
+      const float y =
+          part.shape == Primitive::Capsule || part.shape == Primitive::Cylinder ? corner.y : corner.y / 2;
       const Vec3 p = Vec3(part.model * Vec4(corner.x, y, corner.z, 1));
       e.lo = glm::min(e.lo, p);
       e.hi = glm::max(e.hi, p);
@@ -75,9 +76,11 @@ TEST(FigurePoseTest, PosesReadAsWhatTheyAre) {
   const Extent idle = Around(Pose(FigureMotion::Idle, 0));
   EXPECT_LT(Around(Pose(FigureMotion::Duck, 0)).hi.y, idle.hi.y - 0.4f) << "ducking is low";
   EXPECT_GT(Around(Pose(FigureMotion::Aim, 0)).hi.z, idle.hi.z + 0.3f) << "aiming reaches forward";
-  EXPECT_GT(Around(Pose(FigureMotion::Dance, 0.1f)).hi.y, idle.hi.y + 0.1f) << "the first dance has the hands up";
+  EXPECT_GT(Around(Pose(FigureMotion::Dance, 0.1f)).hi.y, idle.hi.y + 0.1f)
+      << "the first dance has the hands up";
   // A stride moves: from feet together to legs apart a quarter of a step later.
-  const Extent together = Around(Pose(FigureMotion::Walk, 0)), apart = Around(Pose(FigureMotion::Walk, 0.275f));
+  const Extent together = Around(Pose(FigureMotion::Walk, 0)),
+               apart = Around(Pose(FigureMotion::Walk, 0.275f));
   EXPECT_GT(apart.hi.z - apart.lo.z, together.hi.z - together.lo.z + 0.2f);
   EXPECT_GT(Around(Pose(FigureMotion::Run, 0.175f)).hi.z - Around(Pose(FigureMotion::Run, 0.175f)).lo.z,
             apart.hi.z - apart.lo.z) << "running strides are longer";

@@ -39,7 +39,6 @@ class FrameTest : public ::testing::Test {
     RenderSettings::Reset();
     DebugView::SetEnabled(false);
     Screen::SetSize(kWidth, kHeight);
-    Camera::SetScreenSize(kWidth, kHeight);
     context_ = GlOffscreen::Create(kWidth, kHeight);
     if (!context_) GTEST_SKIP() << "no offscreen OpenGL on this machine";
     renderer_ = std::make_unique<FrameRenderer>();

@@ -85,8 +85,8 @@ TEST_F(FrameTest, WhatIsOffHiddenOrOutOfReachIsNotDrawn) {
   EXPECT_TRUE(IsRed(Middle(Draw())));
 }
 
-TEST_F(FrameTest, CullingFitsThePictureDrawnWhateverTheCamerasScreen) {
-  Camera::SetScreenSize(60, 120);  // a narrow screen would leave the box out
+TEST_F(FrameTest, CullingFitsThePictureDrawnWhateverTheScreenSize) {
+  Screen::SetSize(60, 120);  // culling for a narrow screen would leave the box out
   Box("Side", {3, 0, 0}, {1, 0, 0, 1});
   EXPECT_TRUE(IsRed(At(Draw(), 142, kHeight / 2)));
 }

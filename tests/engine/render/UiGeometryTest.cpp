@@ -29,7 +29,8 @@ TEST(UiGeometryTest, SlicedImageKeepsItsCornersAndStretchesTheRest) {
   EXPECT_FLOAT_EQ(middle.rect.width, 100 - 5 - 7);
 
   // Borders wider than the rectangle shrink to fit, and empty pieces go.
-  const std::vector<UiPiece> squeezed = UiGeometry::Sliced({0, 0, 10, 50}, {}, {10, 5, 10, 5}, {0.3f, 0.3f, 0.3f, 0.3f});
+  const std::vector<UiPiece> squeezed =
+      UiGeometry::Sliced({0, 0, 10, 50}, {}, {10, 5, 10, 5}, {0.3f, 0.3f, 0.3f, 0.3f});
   EXPECT_EQ(squeezed.size(), 6u);
   EXPECT_FLOAT_EQ(squeezed[0].rect.width, 5);
 }
