@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/anim/AnimJson.h"
+#include "engine/content/JsonFields.h"
 #include "engine/reflect/FieldCodec.h"
 
 namespace engine {
 namespace {
 
-using animjson::Json;
+using jsonfields::Json;
 
 // Clip keys hold plain values: nothing to resolve.
 class NoReferences final : public LoadContext {
@@ -73,8 +73,8 @@ bool ReadKeys(const Json& keys, AnimationCurve& curve, std::string& error) {
 
 bool ReadCurve(const Json& j, AnimationCurve& curve, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
-  if (!animjson::Text(j, "path", curve.path, error) || !animjson::Text(j, "component", curve.component, error) ||
-      !animjson::Text(j, "field", curve.field, error) || !animjson::Flag(j, "step", curve.step, error))
+  if (!jsonfields::Text(j, "path", curve.path, error) || !jsonfields::Text(j, "component", curve.component, error) ||
+      !jsonfields::Text(j, "field", curve.field, error) || !jsonfields::Flag(j, "step", curve.step, error))
     return false;
   if (curve.component.empty() || curve.field.empty()) return error = "needs \"component\" and \"field\"", false;
   auto keys = j.find("keys");
@@ -104,7 +104,7 @@ bool ReadArgument(const Json& j, Value& out, std::string& error) {
 
 bool ReadEvent(const Json& j, AnimationEvent& event, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
-  if (!animjson::Number(j, "time", event.time, error) || !animjson::Text(j, "function", event.function, error) ||
+  if (!jsonfields::Number(j, "time", event.time, error) || !jsonfields::Text(j, "function", event.function, error) ||
       !ReadArgument(j, event.argument, error))
     return false;
   if (event.function.empty()) return error = "needs a \"function\"", false;
@@ -153,8 +153,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
   auto clip = std::make_shared<AnimationClip>();
   clip->name = std::move(name);
   float length = -1;
-  if (!animjson::Text(j, "name", clip->name, error) || !animjson::Number(j, "length", length, error) ||
-      !animjson::Flag(j, "loop", clip->loop, error) || !ReadList(j, "events", clip->events, ReadEvent, error) ||
+  if (!jsonfields::Text(j, "name", clip->name, error) || !jsonfields::Number(j, "length", length, error) ||
+      !jsonfields::Flag(j, "loop", clip->loop, error) || !ReadList(j, "events", clip->events, ReadEvent, error) ||
       !ReadList(j, "curves", clip->curves, ReadCurve, error))
     return nullptr;
   if (j.contains("length") && !(length > 0)) return error = "\"length\" must be above 0", nullptr;
@@ -165,12 +165,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::string& file, std::string& error) {
-  auto j = animjson::ReadFile(file, error);
+  auto j = jsonfields::ReadFile(file, error);
   if (!j) return nullptr;
   std::string stem = std::filesystem::path(file).stem().string();
   if (auto dot = stem.find('.'); dot != std::string::npos) stem.resize(dot);  // "daynight.clip" -> "daynight"
   auto clip = FromJson(*j, stem, error);
-  if (clip) clip->path_ = animjson::ContentPath(file);
+  if (clip) clip->path_ = jsonfields::ContentPath(file);
   return clip;
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/anim/AnimJson.h"
+#include "engine/content/JsonFields.h"
 #include "engine/content/Assets.h"
 
 namespace engine {
 namespace {
 
-using animjson::Json;
+using jsonfields::Json;
 using Mode = AnimatorCondition::Mode;
 
 // Controllers and clips are assets: content names them by path.
@@ -35,7 +35,7 @@ bool ReadParameterType(const std::string& text, AnimatorParameterType& out) {
 bool ReadParameter(const Json& j, AnimatorParameter& p, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
   std::string type = "float";
-  if (!animjson::Text(j, "name", p.name, error) || !animjson::Text(j, "type", type, error)) return false;
+  if (!jsonfields::Text(j, "name", p.name, error) || !jsonfields::Text(j, "type", type, error)) return false;
   if (p.name.empty()) return error = "needs a \"name\"", false;
   if (!ReadParameterType(type, p.type)) return error = "unknown type " + Quoted(type), false;
   auto def = j.find("default");
@@ -87,7 +87,7 @@ bool ReadCondition(const AnimatorController& c, const std::string& text, Animato
 bool ReadStateRef(const AnimatorLayer& layer, const Json& j, const char* key, bool anyAllowed, int& out,
                   std::string& error) {
   std::string name;
-  if (!animjson::Text(j, key, name, error)) return false;
+  if (!jsonfields::Text(j, key, name, error)) return false;
   if (anyAllowed && name == "*") return out = -1, true;
   out = layer.FindState(name);
   if (out < 0) return error = Quoted(key) + ": no state named " + Quoted(name), false;
@@ -111,9 +111,9 @@ bool ReadTransition(const AnimatorController& c, const AnimatorLayer& layer, con
                     std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
   if (!ReadStateRef(layer, j, "from", true, t.from, error) || !ReadStateRef(layer, j, "to", false, t.to, error) ||
-      !ReadConditions(c, j, t, error) || !animjson::Number(j, "exitTime", t.exitTime, error) ||
-      !animjson::Number(j, "duration", t.duration, error) || !animjson::Number(j, "offset", t.offset, error) ||
-      !animjson::Flag(j, "canTransitionToSelf", t.canTransitionToSelf, error))
+      !ReadConditions(c, j, t, error) || !jsonfields::Number(j, "exitTime", t.exitTime, error) ||
+      !jsonfields::Number(j, "duration", t.duration, error) || !jsonfields::Number(j, "offset", t.offset, error) ||
+      !jsonfields::Flag(j, "canTransitionToSelf", t.canTransitionToSelf, error))
     return false;
   if (t.conditions.empty() && t.exitTime < 0)
     return error = "needs a condition (\"when\") or an \"exitTime\"", false;
@@ -136,7 +136,7 @@ bool ReadClip(const Json& j, AnimatorState& s, std::string& error) {
 
 bool ReadState(const Json& j, AnimatorState& s, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
-  if (!animjson::Text(j, "name", s.name, error) || !animjson::Number(j, "speed", s.speed, error)) return false;
+  if (!jsonfields::Text(j, "name", s.name, error) || !jsonfields::Number(j, "speed", s.speed, error)) return false;
   if (s.name.empty()) return error = "needs a \"name\"", false;
   return ReadClip(j, s, error);
 }
@@ -162,7 +162,7 @@ bool ReadStates(const Json& j, AnimatorLayer& layer, std::string& error) {
   if (!ForEach(j, "states", add, error)) return false;
   if (layer.states.empty()) return error = "needs at least one state", false;
   std::string def;
-  if (!animjson::Text(j, "default", def, error)) return false;
+  if (!jsonfields::Text(j, "default", def, error)) return false;
   layer.defaultState = def.empty() ? 0 : layer.FindState(def);
   if (layer.defaultState < 0) return error = "\"default\": no state named " + Quoted(def), false;
   return true;
@@ -170,7 +170,7 @@ bool ReadStates(const Json& j, AnimatorLayer& layer, std::string& error) {
 
 bool ReadLayer(const AnimatorController& c, const Json& j, AnimatorLayer& layer, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
-  if (!animjson::Text(j, "name", layer.name, error) || !animjson::Number(j, "weight", layer.weight, error) ||
+  if (!jsonfields::Text(j, "name", layer.name, error) || !jsonfields::Number(j, "weight", layer.weight, error) ||
       !ReadStates(j, layer, error))
     return false;
   return ForEach(
@@ -252,10 +252,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& file, std::string& error) {
-  auto j = animjson::ReadFile(file, error);
+  auto j = jsonfields::ReadFile(file, error);
   if (!j) return nullptr;
   auto c = FromJson(*j, error);
-  if (c) c->path_ = animjson::ContentPath(file);
+  if (c) c->path_ = jsonfields::ContentPath(file);
   return c;
 }
 

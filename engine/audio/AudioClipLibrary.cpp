@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioJson.h"
+#include "engine/content/JsonFields.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/content/Assets.h"
 #include "engine/content/ContentRoot.h"
@@ -33,7 +33,7 @@ float AudioClip::length() const {
 std::shared_ptr<AudioClip> AudioClip::Get(std::string_view name) { return AudioClipLibrary::Game().Get(name); }
 
 AudioClipLibrary::AudioClipLibrary(std::string file)
-    : file_(std::move(file)), display_(audiojson::ContentPath(file_)) {}
+    : file_(std::move(file)), display_(jsonfields::ContentPath(file_)) {}
 
 AudioClipLibrary& AudioClipLibrary::ForFile(const std::string& file) {
   static std::map<std::string, std::unique_ptr<AudioClipLibrary>, std::less<>> libraries;
@@ -57,12 +57,12 @@ bool AudioClipLibrary::Load(std::string& error) {
 }
 
 bool AudioClipLibrary::ReadRecipes(std::string& error) {
-  auto j = audiojson::ReadFile(file_, error);
+  auto j = jsonfields::ReadFile(file_, error);
   if (!j) return false;
   if (!j->is_object() || !j->contains("clips") || !(*j)["clips"].is_object())
     return error = "needs an object \"clips\" of recipes by name", false;
   float rate = 22050;
-  if (!audiojson::Number(*j, "sampleRate", rate, 8000, 96000, error)) return false;
+  if (!jsonfields::Number(*j, "sampleRate", rate, 8000, 96000, error)) return false;
   recipes_ = std::move((*j)["clips"]);
   sampleRate_ = static_cast<int>(rate);
   return true;

@@ -1,13 +1,13 @@
 #include "engine/audio/AudioMixer.h"
 
-#include "engine/audio/AudioJson.h"
+#include "engine/content/JsonFields.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-using audiojson::Json;
+using jsonfields::Json;
 
 [[maybe_unused]] const bool registered =
     (Assets::Register<AudioMixer>("audio mixer", &AudioMixer::LoadFile), true);
@@ -16,8 +16,8 @@ bool ReadGroup(const AudioMixer& mixer, std::vector<AudioMixer::Group>& groups, 
   if (!j.is_object()) return error = "expected an object", false;
   AudioMixer::Group g;
   std::string parent;
-  if (!audiojson::Text(j, "name", g.name, error) || !audiojson::Text(j, "parent", parent, error) ||
-      !audiojson::Number(j, "volume", g.volume, 0, 10, error) || !audiojson::Number(j, "pitch", g.pitch, 0.01f, 10, error))
+  if (!jsonfields::Text(j, "name", g.name, error) || !jsonfields::Text(j, "parent", parent, error) ||
+      !jsonfields::Number(j, "volume", g.volume, 0, 10, error) || !jsonfields::Number(j, "pitch", g.pitch, 0.01f, 10, error))
     return false;
   if (g.name.empty()) return error = "needs a \"name\"", false;
   if (g.name == "Master") {  // the root is always there; an entry only tunes it
@@ -35,8 +35,8 @@ bool ReadGroup(const AudioMixer& mixer, std::vector<AudioMixer::Group>& groups, 
 bool ReadExposed(const AudioMixer& mixer, const Json& j, AudioMixer::Exposed& e, std::string& error) {
   if (!j.is_object()) return error = "expected an object", false;
   std::string group, property = "pitch";
-  if (!audiojson::Text(j, "name", e.name, error) || !audiojson::Text(j, "group", group, error) ||
-      !audiojson::Text(j, "property", property, error))
+  if (!jsonfields::Text(j, "name", e.name, error) || !jsonfields::Text(j, "group", group, error) ||
+      !jsonfields::Text(j, "property", property, error))
     return false;
   if (e.name.empty()) return error = "needs a \"name\"", false;
   if (property != "pitch" && property != "volume") return error = "\"property\" must be pitch or volume", false;
@@ -127,10 +127,10 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& j, std::s
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::LoadFile(const std::string& file, std::string& error) {
-  auto j = audiojson::ReadFile(file, error);
+  auto j = jsonfields::ReadFile(file, error);
   if (!j) return nullptr;
   auto mixer = FromJson(*j, error);
-  if (mixer) mixer->path_ = audiojson::ContentPath(file);
+  if (mixer) mixer->path_ = jsonfields::ContentPath(file);
   return mixer;
 }
 

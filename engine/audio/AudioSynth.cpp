@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioJson.h"
+#include "engine/content/JsonFields.h"
 
 namespace engine {
 namespace {
 
-using audiojson::Json;
-using audiojson::Number;
+using jsonfields::Json;
+using jsonfields::Number;
 constexpr float kTwoPi = 6.283185307179586f;
 constexpr float kMaxSeconds = 60;
 
@@ -102,7 +102,7 @@ bool ReadEnvelope(const Json& j, Envelope& env, std::string& error) {
 
 bool ReadTone(const Json& j, float nyquist, Part& p, std::string& error) {
   static const char* waves[] = {"sine", "square", "saw", "triangle"};
-  if (!audiojson::Text(j, "wave", p.wave, error) || !Number(j, "freq", p.freq, 1, nyquist, error) ||
+  if (!jsonfields::Text(j, "wave", p.wave, error) || !Number(j, "freq", p.freq, 1, nyquist, error) ||
       !Number(j, "to", p.to, 1, nyquist, error) || !ReadModulation(j, "vibrato", p.vibrato, error))
     return false;
   if (std::find(std::begin(waves), std::end(waves), p.wave) == std::end(waves))

@@ -1,11 +1,11 @@
-#include "engine/anim/AnimJson.h"
+#include "engine/content/JsonFields.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/content/ContentRoot.h"
 
-namespace engine::animjson {
+namespace engine::jsonfields {
 
 std::optional<Json> ReadFile(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -54,4 +54,17 @@ bool Text(const Json& object, const char* key, std::string& out, std::string& er
   return true;
 }
 
-}  // namespace engine::animjson
+bool Number(const Json& object, const char* key, float& out, float lo, float hi, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (it->is_number()) {
+    float v = it->get<float>();
+    if (v >= lo && v <= hi) return out = v, true;
+  }
+  std::ostringstream message;
+  message << "\"" << key << "\" must be a number from " << lo << " to " << hi;
+  error = message.str();
+  return false;
+}
+
+}  // namespace engine::jsonfields

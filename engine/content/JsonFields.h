@@ -1,11 +1,12 @@
 #pragma once
-// Small readers shared by the clip and controller files.
+// Small readers of optional values in JSON content files (clips, controllers,
+// sound recipes, mixers).
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-namespace engine::animjson {
+namespace engine::jsonfields {
 
 using Json = nlohmann::json;
 
@@ -16,9 +17,11 @@ std::string ContentPath(const std::string& file);
 /// Reads an optional number `key` of `object` into `out` (left alone when absent);
 /// false with `error` when it is there but not a number.
 bool Number(const Json& object, const char* key, float& out, std::string& error);
+/// The same, and the number must lie from `lo` to `hi`.
+bool Number(const Json& object, const char* key, float& out, float lo, float hi, std::string& error);
 /// The same for true/false.
 bool Flag(const Json& object, const char* key, bool& out, std::string& error);
 /// The same for text.
 bool Text(const Json& object, const char* key, std::string& out, std::string& error);
 
-}  // namespace engine::animjson
+}  // namespace engine::jsonfields
