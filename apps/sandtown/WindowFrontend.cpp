@@ -105,6 +105,7 @@ void WindowFrontend::Handle(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) HandleKey(event.key);
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
   for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
+  input_.FeedTiltFromKeys();
 }
 
 void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {

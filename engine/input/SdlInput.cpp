@@ -311,6 +311,14 @@ std::optional<Key> SdlInput::KeyFromScancode(SDL_Scancode code) {
   }
 }
 
+void SdlInput::FeedTiltFromKeys() {
+  if (HasAccelerometer() || !Input::IsAxisRegistered("Tilt X")) return;
+  // Full tilt is about 30 degrees off flat, enough to steer but never upside down.
+  constexpr float kFullTilt = 0.6f;
+  Vec3 down(Input::GetAxis("Tilt X") * kFullTilt, Input::GetAxis("Tilt Y") * kFullTilt, -1.0f);
+  Input::SetAcceleration(glm::normalize(down));
+}
+
 Vec3 SdlInput::AccelerationFromSensor(const float values[3]) {
   // SDL measures the push that holds the device up (face up: +z, out of the
   // screen); the engine reads the pull of gravity, the opposite way.

@@ -36,6 +36,9 @@ class SdlInput {
   void OpenDevices();
   void CloseDevices();
   bool HasAccelerometer() const { return accelerometer_ != nullptr; }
+  /// Without an accelerometer, the bound axes "Tilt X" and "Tilt Y" (keys in the
+  /// bindings file) tilt a phone lying face up; call once a frame after the events.
+  void FeedTiltFromKeys();
 
   /// The window's size in pixels; the y flip and the look area use it.
   /// Window resize events update it too.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputBindings.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace engine::test {
@@ -100,6 +101,29 @@ TEST_F(SdlInputTest, KeysMapByTheirPlaceOnTheKeyboard) {
   Key(SDL_SCANCODE_W, false);
   Frame();
   EXPECT_TRUE(Input::GetKeyUp(Key::W));
+}
+
+TEST_F(SdlInputTest, WithoutASensorBoundKeysTiltThePhone) {
+  auto bindings = std::make_shared<InputBindings>();
+  bindings->BindAxis("Tilt X", {Key::X}, {Key::Z});
+  bindings->BindAxis("Tilt Y", {Key::R}, {Key::F});
+  Input::SetBindings(bindings);
+  ASSERT_FALSE(source_.HasAccelerometer());
+
+  source_.FeedTiltFromKeys();
+  Frame();
+  EXPECT_NEAR(Input::Acceleration().z, -1.0f, 1e-5f);  // flat, face up
+
+  Key(SDL_SCANCODE_X, true);
+  Frame();
+  source_.FeedTiltFromKeys();
+  Frame();
+  Vec3 a = Input::Acceleration();
+  EXPECT_GT(a.x, 0.4f);
+  EXPECT_NEAR(a.y, 0.0f, 1e-5f);
+  EXPECT_LT(a.z, -0.8f);
+  EXPECT_NEAR(glm::length(a), 1.0f, 1e-4f);
+  Input::SetBindings(nullptr);
 }
 
 TEST_F(SdlInputTest, MousePositionsAreFlippedToTheBottomLeftOrigin) {
