@@ -1,10 +1,15 @@
 #include "apps/sandtown/Demo.h"
 
+#include <iomanip>
+#include <sstream>
+
 #include "engine/console/Console.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Transform.h"
 #include "game/economy/ProgressManager.h"
 #include "game/scenes/Loader.h"
 
@@ -65,8 +70,29 @@ void Demo::OnMenu() {
 // demo hands over.
 void Demo::OnTown() {
   if (Loading()) return;
-  Step("town ready");
-  done_ = true;
+  if (!townReady_) {
+    townReady_ = true;
+    Step("town ready");
+    return;
+  }
+  FlyOver();
+}
+
+// The free camera flies its loop over the streets on its own; the demo
+// reports where it is after each leg.
+void Demo::FlyOver() {
+  if (engine::Time::frameCount() - stepFrame_ < kFramesPerLeg) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    Step("no camera in the town");
+    done_ = true;
+    return;
+  }
+  engine::Vec3 p = camera->transform().position();
+  std::ostringstream line;
+  line << std::fixed << std::setprecision(0) << "flying over the streets at " << p.x << " " << p.y << " " << p.z;
+  Step(line.str());
+  if (++legsFlown_ >= kFlyLegs) done_ = true;
 }
 
 }  // namespace sandtown

@@ -22,6 +22,9 @@ class Demo {
   static constexpr int kFramesOnMenu = 30;
   /// Frames without any step after which the demo gives up (20 s at 60 Hz).
   static constexpr int kStepTimeoutFrames = 1200;
+  /// The fly-over of the town: this many legs of this many frames.
+  static constexpr int kFlyLegs = 5;
+  static constexpr int kFramesPerLeg = 120;
 
   explicit Demo(engine::Console& console) : console_(console) {}
   /// Takes the next step when the console has nothing left to do.
@@ -31,6 +34,7 @@ class Demo {
  private:
   void Step(const std::string& line);
   bool SceneChanged();
+  void FlyOver();
   void OnMenu();
   void OnTown();
 
@@ -40,6 +44,8 @@ class Demo {
   int64_t stepFrame_ = 0;
   bool pressedPlay_ = false;
   bool sawLoading_ = false;
+  bool townReady_ = false;
+  int legsFlown_ = 0;
   bool done_ = false;
 };
 
