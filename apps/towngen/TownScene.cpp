@@ -76,15 +76,23 @@ Json Spooky(const TownPlan& plan) {
   return spooky;
 }
 
-Json MainCamera(const TownPlan& plan) {
-  Json camera = Object("MainCamera", plan.cameraPath.front());
-  Tag(camera, "MainCamera");
+// The fly-over camera, kept switched off: the player's camera is the main one.
+Json FreeCameraObject(const TownPlan& plan) {
+  Json camera = Object("FreeCamera", plan.cameraPath.front());
+  Inactive(camera);
   Turn(camera, {30, 0, 0});
   Add(camera, Json{{"type", "Camera"}, {"fieldOfView", 60.0}, {"farClipPlane", 600.0}});
   Json path = Json::array();
   for (V3 p : plan.cameraPath) path.push_back(Vec(p));
   Add(camera, Json{{"type", "FreeCamera"}, {"path", path}, {"speed", 12.0}, {"lookAhead", 40.0}});
   return camera;
+}
+
+// The player starts on the pavement by the middle crossroads, looking up the street.
+Json Player() {
+  return Json{{"template", "templates/player/player.json"},
+              {"name", "PlayerRig"},
+              {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}}};
 }
 
 // Starts the boot object when the town is entered directly, and streams the districts.
@@ -137,7 +145,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, StreamPoints(plan));
   Child(town, Props(plan));
   Child(town, Spooky(plan));
-  return Json{{"objects", Json::array({town, MainCamera(plan), SceneControl(plan), Managers(plan)})}};
+  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), SceneControl(plan), Managers(plan)})}};
 }
 
 }  // namespace towngen

@@ -1,7 +1,62 @@
 #include "game/player/Look.h"
 
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Screen.h"
+#include "game/economy/ProgressManager.h"
+
 namespace game {
 
-ENGINE_REGISTER(Look) { type.Field("sensitivity", &Look::sensitivity); }
+ENGINE_REGISTER(Look) {
+  using Self = Look;
+  type.Field("sensitivity", &Self::sensitivity)
+      .Field("pitch", &Self::pitch)
+      .Field("yaw", &Self::yaw)
+      .Field("iniSensitivity", &Self::iniSensitivity)
+      .Field("recoil", &Self::recoil)
+      .Field("fPitch", &Self::fPitch)
+      .Field("fYaw", &Self::fYaw)
+      .Method("SetRecoil", &Self::SetRecoil)
+      .Method("ResetSensitivity", &Self::ResetSensitivity)
+      .Method("SetYaw", &Self::SetYaw);
+}
+
+void Look::OnStart() {
+  yaw = engine::math::EulerAngles(transform().rotation()).y;
+  if (ProgressManager::Instance) sensitivity = ProgressManager::Instance->sensitivity;
+  iniSensitivity = sensitivity;
+}
+
+void Look::OnLateFrame() {
+  // The view belongs to the character; a camera taken off it is someone else's to turn.
+  if (!transform().parent()) return;
+  float dt = engine::Time::deltaTime();
+  ReadDrags(dt);
+  // The clamp comes first, so a shot can kick the view past the limit for a moment.
+  pitch = engine::math::Clamp(pitch, -70, 70) - recoil;
+  TurnCameraAndBody(dt);
+}
+
+void Look::ReadDrags(float dt) {
+  // The left third belongs to the joystick.
+  int leftEdge = engine::Screen::width() / 3;
+  for (const engine::Touch& t : engine::Input::Touches()) {
+    if (t.position.x <= static_cast<float>(leftEdge) || t.phase != engine::TouchPhase::Moved) continue;
+    pitch -= t.deltaPosition.y * sensitivity * dt;
+    yaw += t.deltaPosition.x * sensitivity * dt;
+  }
+}
+
+void Look::TurnCameraAndBody(float dt) {
+  namespace math = engine::math;
+  fPitch = math::Lerp(fPitch, pitch, dt * 30);
+  transform().SetLocalRotation(math::Lerp(transform().localRotation(), math::Euler(fPitch, 0, 0), dt * 20));
+  fYaw = math::Lerp(fYaw, yaw, dt * 30);
+  engine::Transform& body = *transform().parent();
+  body.SetRotation(math::Lerp(body.rotation(), math::Euler(0, fYaw, 0), dt * 20));
+}
 
 }  // namespace game

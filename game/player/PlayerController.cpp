@@ -1,30 +1,246 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
 #include "engine/anim/Animator.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
+#include "game/combat/Shooter.h"
+#include "game/controls/MobileInputGet.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ProgressManager.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/Grabber.h"
 #include "game/player/Look.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
+using engine::Value;
+
 ENGINE_REGISTER(PlayerController) {
   using Self = PlayerController;
-  type.Field("IsAiming", &Self::IsAiming)
+  type.Field("IsAlive", &Self::IsAlive)
+      .Field("IsAiming", &Self::IsAiming)
+      .Field("health", &Self::health)
       .Field("anim", &Self::anim)
       .Field("look", &Self::look)
+      .Field("PlayerRagdoll", &Self::PlayerRagdoll)
+      .Field("ragdollCam", &Self::ragdollCam)
+      .Field("PlayerRoot", &Self::PlayerRoot)
+      .Field("grabBody", &Self::grabBody)
+      .Field("selfieVorn", &Self::selfieVorn)
       .Field("armRig", &Self::armRig)
       .Field("fpsCam", &Self::fpsCam)
+      .Field("selfieCam", &Self::selfieCam)
+      .Field("controller", &Self::controller)
+      .Field("charCtrl", &Self::charCtrl)
+      .Field("airTime", &Self::airTime)
+      .Field("gb", &Self::gb)
+      .Field("tpsAnim", &Self::tpsAnim)
+      .Field("force", &Self::force)
+      .Field("scared", &Self::scared)
+      .Field("grabbedRB", &Self::grabbedRB)
+      .Field("grabbedSpring", &Self::grabbedSpring)
+      .Field("grabbedfixedJoint", &Self::grabbedfixedJoint)
+      .Method("TakeDamage", &Self::TakeDamage)
+      .Method("TakeFallDamage", &Self::TakeFallDamage)
+      .Method("Heal", &Self::Heal)
+      .Method("Die", &Self::Die)
+      .Method("SpawnRagdoll", &Self::SpawnRagdoll)
+      .Method("BeBrave", &Self::BeBrave)
+      .Method("Aim", &Self::Aim)
       .Method("BlurCam", &Self::BlurCam)
       .Method("ResetFov", &Self::ResetFov)
+      .Method("EnableSelfieMode", &Self::EnableSelfieMode)
       .Method("Grab", &Self::Grab)
       .Method("Drop", &Self::Drop);
 }
 
+namespace {
+
+constexpr float kNormalGravityY = -9.81f;
+
+// The HUD, the grabber and the look are reached by name, so the character
+// keeps working while their newer operations are still being written.
+bool CallByName(engine::Object* target, const char* cls, const char* method, std::initializer_list<Value> args = {},
+                Value* result = nullptr) {
+  if (!target) return false;
+  if (!target->Type().FindMethod(method)) {
+    engine::Log::Info("not built yet: ", cls, ".", method);
+    return false;
+  }
+  return engine::InvokeByName(*target, target->Type(), method, std::span<const Value>(args.begin(), args.size()),
+                              result);
+}
+
+engine::Object* FieldObject(engine::Object* target, const char* name) {
+  const engine::FieldInfo* f = target ? target->Type().FindField(name) : nullptr;
+  if (!f) return nullptr;
+  Value v = f->get(*target);
+  auto* p = std::get_if<engine::Object*>(&v.data);
+  return p ? *p : nullptr;
+}
+
+void SetField(engine::Object* target, const char* name, const Value& value) {
+  const engine::FieldInfo* f = target ? target->Type().FindField(name) : nullptr;
+  std::string error;
+  if (f) f->set(*target, value, error);
+}
+
+// A HUD element may be referenced as an object or as one of its components.
+void ShowHudElement(const char* name, bool show) {
+  engine::Object* o = FieldObject(UIManager::Instance.Get(), name);
+  if (auto* obj = dynamic_cast<engine::SceneObject*>(o))
+    obj->SetActive(show);
+  else if (auto* c = dynamic_cast<engine::Component*>(o))
+    c->object().SetActive(show);
+}
+
+void UpdateHealthBar(int h, int dmg) { CallByName(UIManager::Instance.Get(), "UIManager", "UpdateHealthBar", {h, dmg}); }
+
+PlayerController* ThePlayer() {
+  if (GameManager::Instance && GameManager::Instance->player) return GameManager::Instance->player.Get();
+  return engine::World::Current().FindObjectOfType<PlayerController>();
+}
+
+void RegisterTeleport() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::ConsoleCommands::Register(
+      "tp", "tp X Y Z", "teleport the player", [](engine::Console& console, const std::vector<engine::Token>& args) {
+        PlayerController* player = ThePlayer();
+        if (!player) return console.Fail("tp: no player in this scene");
+        if (args.size() != 3) return console.Fail("usage: tp X Y Z");
+        engine::Vec3 to{0};
+        for (int k = 0; k < 3; ++k) {
+          Value v = engine::ArgumentValue(args[k]);
+          if (auto* f = std::get_if<float>(&v.data))
+            to[k] = *f;
+          else if (auto* i = std::get_if<int>(&v.data))
+            to[k] = static_cast<float>(*i);
+          else
+            return console.Fail("tp: not a number: " + args[k].text);
+        }
+        player->transform().SetPosition(to);
+        player->airTime = 0;  // a jump across the town is not a fall
+        if (player->controller) player->controller->m_MoveDir = engine::Vec3(0);
+        console.Print("tp: the player is at " + args[0].text + " " + args[1].text + " " + args[2].text);
+      });
+}
+
+}  // namespace
+
 void PlayerController::OnCreate() {
   anim = GetComponent<engine::Animator>();
   look = GetComponentInChildren<Look>(true);
-  if (look) fpsCam = look->GetComponent<engine::Camera>();
+  if (look) {
+    fpsCam = look->GetComponent<engine::Camera>();
+    gb = look->GetComponent<Grabber>();
+  }
+  controller = GetComponent<FirstPersonController>();
+  charCtrl = GetComponent<engine::CapsuleMover>();
+  RegisterTeleport();
+}
+
+void PlayerController::OnStart() { InvokeRepeating("Heal", 10, 8); }
+
+void PlayerController::OnFrame() {
+  float h = engine::Input::GetAxis("Horizontal"), v = engine::Input::GetAxis("Vertical");
+  if (anim) anim->SetFloat("walkSpeed", std::fabs(h + v), 0.2f, 0.2f);
+  if (tpsAnim && tpsAnim->object().activeInHierarchy()) {
+    tpsAnim->SetFloat("strafe", h, 0.01f, engine::Time::deltaTime());
+    tpsAnim->SetFloat("fwd", v, 0.01f, engine::Time::deltaTime());
+  }
+}
+
+void PlayerController::OnPhysicsStep() {
+  if (!charCtrl) return;
+  if (charCtrl->isGrounded) {
+    if (airTime > 1.0f) TakeFallDamage(static_cast<int>(std::trunc(airTime * 8)));
+    airTime = 0;
+  } else {
+    airTime += engine::Time::deltaTime() * engine::Time::timeScale();
+  }
+}
+
+void PlayerController::TakeFallDamage(int dmg) {
+  // The low-gravity cheat makes every landing soft.
+  if (engine::Physics::gravity().y == kNormalGravityY) TakeDamage(dmg);
+}
+
+void PlayerController::TakeDamage(int damage_) {
+  if (!IsAlive) return;
+  health -= damage_;
+  UpdateHealthBar(health, damage_);
+  if (health <= 0) Die();
+}
+
+void PlayerController::Heal() {
+  if (health > 97) return;
+  health += 3;
+  UpdateHealthBar(health, 0);
+}
+
+void PlayerController::Die() {
+  IsAlive = false;
+  GameManager* gm = GameManager::Instance.Get();
+  if (gm && gm->InTheCar) {
+    if (engine::Camera* main = engine::Camera::main()) main->object().SetActive(false);
+    if (FxManager::Instance) FxManager::Instance->PlayExplposionPs(transform().position());
+    if (AudioManager::Instance) AudioManager::Instance->PlayGrenadeSound();
+  }
+  SpawnRagdoll();
+  if (FxManager::Instance) FxManager::Instance->SLowMo(0.33f);
+  if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->wasted);
+  CallByName(UIManager::Instance.Get(), "UIManager", "GameOver");
+  if (ProgressManager::Instance) ProgressManager::Instance->Invoke("Restart", 2);
+}
+
+void PlayerController::SpawnRagdoll() {
+  if (PlayerRagdoll) PlayerRagdoll->transform().SetPosition(transform().position() - engine::math::kUp);
+  GameManager* gm = GameManager::Instance.Get();
+  if (ragdollCam && gm && gm->shooter) ragdollCam->transform().SetRotation(gm->shooter->transform().rotation());
+  force = transform().TransformDirection(force);
+  object().SetActive(false);
+  if (PlayerRagdoll) PlayerRagdoll->SetActive(true);
+  if (PlayerRoot) PlayerRoot->velocity = force;
+}
+
+void PlayerController::BeBrave() { scared = false; }
+
+void PlayerController::Aim() {
+  IsAiming = !IsAiming;
+  if (anim) anim->SetBool("Aim", IsAiming);
+  if (look) {
+    if (IsAiming)
+      look->sensitivity /= 2;
+    else
+      look->ResetSensitivity();
+  }
+  ShowHudElement("ch_dot", !IsAiming);
+  ShowHudElement("ch_zoom", IsAiming);
 }
 
 void PlayerController::BlurCam(bool blur) {
@@ -40,8 +256,133 @@ void PlayerController::ResetFov() {
   IsAiming = false;
 }
 
-void PlayerController::Grab() { engine::Log::Info("not built yet: PlayerController.Grab"); }
+void PlayerController::EnableSelfieMode(bool on) {
+  if (selfieVorn) selfieVorn->SetActive(on);
+  if (selfieCam) selfieCam->object().SetActive(on);
+  if (armRig) armRig->SetActive(!on);
+  if (fpsCam) fpsCam->SetEnabled(!on);
+  if (controller) controller->SetWalkSpeed(on ? 5 : 9);
+}
 
-void PlayerController::Drop() { engine::Log::Info("not built yet: PlayerController.Drop"); }
+void PlayerController::Grab() {
+  engine::SceneObject* obj = gb ? gb->GetObjectInView().Get() : nullptr;
+  if (obj) Hold(*obj);
+}
+
+void PlayerController::Hold(engine::SceneObject& obj) {
+  grabbedRB = obj.GetComponent<engine::RigidBody>();
+  GameManager* gm = GameManager::Instance.Get();
+  if (!grabbedRB) {
+    grabbedRB = obj.AddComponent<engine::RigidBody>();
+  } else if (gm) {
+    // Picked up again before the clean-up took it: keep it.
+    auto& queue = gm->grabRbs;
+    auto it = std::find(queue.begin(), queue.end(), grabbedRB);
+    if (it != queue.end()) {
+      queue.erase(it);
+      gm->CancelInvoke("DestroyLastRigidBody");
+    }
+  }
+  grabbedRB->velocity = engine::Vec3(0);
+  if (grabBody) obj.transform().SetPosition(grabBody->transform().position());
+  if (obj.GetComponent<engine::CharacterJoint>()) {
+    engine::FixedJoint* joint = obj.GetComponent<engine::FixedJoint>();
+    if (!joint) joint = obj.AddComponent<engine::FixedJoint>();
+    grabbedfixedJoint = joint;
+    joint->connectedBody = grabBody;
+    engine::Log::Info(obj.name, " ragdoll");
+  } else {
+    engine::SpringJoint* joint = obj.GetComponent<engine::SpringJoint>();
+    if (!joint) joint = obj.AddComponent<engine::SpringJoint>();
+    grabbedSpring = joint;
+    joint->connectedBody = grabBody;
+    joint->spring = 5000;
+    joint->damper = 1;
+    joint->maxDistance = 0.01f;
+    joint->autoConfigureConnectedAnchor = false;
+    joint->connectedAnchor = engine::Vec3(0);
+  }
+  if (gb) gb->IsGrabbing = true;
+}
+
+void PlayerController::Drop() {
+  if (!grabbedRB) return;  // nothing held
+  if (grabbedSpring)
+    engine::World::Current().Destroy(grabbedSpring.Get());
+  else if (grabbedfixedJoint)
+    engine::World::Current().Destroy(grabbedfixedJoint.Get());
+  grabbedSpring = nullptr;
+  grabbedfixedJoint = nullptr;
+  if (gb) gb->IsGrabbing = false;
+  GameManager* gm = GameManager::Instance.Get();
+  if (grabbedRB->object().tag != "NPC" && gm) {
+    gm->grabRbs.push_back(grabbedRB);
+    if (gm->Type().FindMethod("DestroyLastRigidBody"))
+      gm->Invoke("DestroyLastRigidBody", 8);
+    else
+      engine::Log::Info("not built yet: GameManager.DestroyLastRigidBody");
+  }
+  if (glm::length(grabbedRB->velocity) > 10 && AudioManager::Instance)
+    AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->throwSound);
+  grabbedRB = nullptr;
+}
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+  const std::string& tag = other.object().tag;
+  if (tag == "CDoor") {
+    EnterCarDoor(other);
+  } else if (tag == "Save") {
+    engine::Log::Info("not built yet: Inventory.SaveGameAll");
+    CallByName(UIManager::Instance.Get(), "UIManager", "ShowMessage");
+  } else if (tag == "Inter") {
+    engine::Log::Info("not built yet: AIManager.MinimizeDist");
+  } else if (tag == "Finish") {
+    if (GameManager::Instance) GameManager::Instance->ActivateMarker(false);
+  } else if (tag == "Spooky") {
+    Spooked(other);
+  }
+}
+
+void PlayerController::EnterCarDoor(engine::Collider& door) {
+  engine::Transform* parent = door.transform().parent();
+  GameManager* gm = GameManager::Instance.Get();
+  if (parent && gm) {
+    if (auto* car = parent->object().GetComponent<MobileInputGet>()) {
+      gm->carToDrive = car;
+      SetField(UIManager::Instance.Get(), "vType", Value(0));
+    } else if (const engine::TypeInfo* heli = engine::TypeRegistry::Get().Find("HeliController")) {
+      if (auto* flight = dynamic_cast<engine::Behaviour*>(parent->object().GetComponent(*heli))) {
+        gm->heliToDrive = flight;
+        SetField(UIManager::Instance.Get(), "vType", Value(1));
+      }
+    }
+  }
+  ShowHudElement("driveButton", true);
+}
+
+void PlayerController::Spooked(engine::Collider& trigger) {
+  if (!scared) {
+    float delay = static_cast<float>(engine::Random::Int(0, 2));
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("JumpScare");
+    if (engine::Component* scare = type ? trigger.object().GetComponent(*type) : nullptr)
+      scare->Invoke("Scare", delay);
+    else
+      engine::Log::Info("not built yet: JumpScare.Scare");
+    scared = true;
+    Invoke("BeBrave", 3);
+    engine::Log::Info("scared");
+  }
+  engine::Log::Info("triggerred spooked");
+}
+
+void PlayerController::OnTriggerExit(engine::Collider& other) {
+  const std::string& tag = other.object().tag;
+  if (tag == "CDoor") {
+    if (GameManager::Instance) GameManager::Instance->carToDrive = nullptr;
+    ShowHudElement("driveButton", false);
+  } else if (tag == "Inter") {
+    engine::Log::Info("not built yet: AIManager.ResetDist");
+  }
+}
 
 }  // namespace game

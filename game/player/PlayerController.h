@@ -1,32 +1,74 @@
 #pragma once
-// The player character: health, death, aiming and grabbing. So far only what
-// the world manager reaches: grabbing, the view reset and the screen blur.
+// The player character: health, fall damage, death and ragdoll, aiming,
+// grabbing and dropping loose bodies, the selfie switch, and what happens
+// when the character walks into the town's trigger volumes.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Animator;
 class Camera;
+class CapsuleMover;
+class FixedJoint;
+class RigidBody;
 class SceneObject;
+class SpringJoint;
 }  // namespace engine
 
 namespace game {
 
+class FirstPersonController;
+class Grabber;
 class Look;
 
 class PlayerController : public engine::Behaviour {
   ENGINE_CLASS(PlayerController, engine::Behaviour)
 
  public:
+  bool IsAlive = true;
   bool IsAiming = false;
+  int health = 100;
   engine::Ref<engine::Animator> anim;
   engine::Ref<Look> look;
+  engine::Ref<engine::SceneObject> PlayerRagdoll;
+  engine::Ref<engine::SceneObject> ragdollCam;
+  engine::Ref<engine::RigidBody> PlayerRoot;
+  engine::Ref<engine::RigidBody> grabBody;
+  engine::Ref<engine::SceneObject> selfieVorn;
   engine::Ref<engine::SceneObject> armRig;
   engine::Ref<engine::Camera> fpsCam;
+  engine::Ref<engine::Camera> selfieCam;
+  engine::Ref<FirstPersonController> controller;
+  engine::Ref<engine::CapsuleMover> charCtrl;
+  float airTime = 0;
+  engine::Ref<Grabber> gb;
+  engine::Ref<engine::Animator> tpsAnim;
+  engine::Vec3 force{0, 5, -5};
+  bool scared = false;
+  engine::Ref<engine::RigidBody> grabbedRB;
+  engine::Ref<engine::SpringJoint> grabbedSpring;
+  engine::Ref<engine::FixedJoint> grabbedfixedJoint;
 
+  /// Takes `damage_` hit points and dies at 0 or less; ignored once dead.
+  void TakeDamage(int damage_);
+  /// Takes the damage of a landing, but only under the normal gravity.
+  void TakeFallDamage(int dmg);
+  /// Three hit points back, never above 100.
+  void Heal();
+  /// The death: ragdoll, slow motion, the game-over screen and a restart 2 s later.
+  void Die();
+  /// Swaps the character for its ragdoll, launched by `force`.
+  void SpawnRagdoll();
+  /// Ends the fright of a jump scare.
+  void BeBrave();
+  /// Toggles aim mode: half sensitivity and the zoom crosshair.
+  void Aim();
   /// Sets the animator bool "ShowFx" (the screen blur).
   void BlurCam(bool blur);
   /// Arm rig back to rest, field of view 60, aiming off.
   void ResetFov();
+  /// Shows the full-body model and its camera in place of the arms and the view.
+  void EnableSelfieMode(bool on);
   /// Grabs the loose body in view.
   void Grab();
   /// Lets go of the body held.
@@ -34,6 +76,16 @@ class PlayerController : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  void Hold(engine::SceneObject& obj);
+  void EnterCarDoor(engine::Collider& door);
+  void Spooked(engine::Collider& trigger);
 };
 
 }  // namespace game

@@ -1,42 +1,159 @@
 #pragma once
-// The town's HUD. Only the parts the world, effects and bank code reach are
-// here so far: the money, wanted and slow-motion displays and the on-foot
-// control set.
+// The town's HUD: money, wanted, ammunition, clock, frame-rate and stunt
+// texts, the health and slow-motion bars, the crosshairs, the message strips
+// and the context buttons shown for whatever the player looks at. Its buttons
+// forward touches to the world manager, the bank, the shop and the weapon
+// handler; other components change the HUD only through these operations.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
+class Animator;
 class Image;
+class InputField;
 class SceneObject;
+class Slider;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+enum class VehicleType { Car = 0, Helicopter = 1 };
+
 class UIManager : public engine::Behaviour {
   ENGINE_CLASS(UIManager, engine::Behaviour)
 
  public:
+  using ObjectRef = engine::Ref<engine::SceneObject>;
+  using TextRef = engine::Ref<engine::Text>;
+  using ImageRef = engine::Ref<engine::Image>;
+  using SliderRef = engine::Ref<engine::Slider>;
+
   static inline engine::Ref<UIManager> Instance;
 
-  engine::Ref<engine::Text> moneyText;
-  engine::Ref<engine::Text> wantedText;
-  engine::Ref<engine::SceneObject> slowMoTxt;
-  engine::Ref<engine::Image> SlowMoBTN;
-  engine::Ref<engine::Image> slowMoSlider;
-  engine::Ref<engine::SceneObject> FPSControls;
+  TextRef wantedText, moneyText, bulletCountText, actionText, stuntTxt, stuntScoreText, moneyAddedText, dateTxt,
+      gameOverTxt, newsText, fps;
+  ObjectRef moneyButton, weaponBuyButton, ammoButton, driveButton, nosButton, grabBtn, doorBtn, garageBtn,
+      backViewCamBtn, carJumpBtn, driftBtn, PlayMG_Btn, wanted_msg, carResetBtn, slowMoTxt, ch_dot, ch_zoom;
+  ImageRef SlowMoBTN, healthBarImg, slowMoSlider, stuntImg;
+  ObjectRef FPSControls, CarControls, HeliControls, Hud, Tutorial, Map, selfieUi, logo, stuntHelp, heightSlider;
+  SliderRef hoverSlider, mapZSlider, camSLider;
+  ObjectRef mapImage, mapPlayerPos, miniMap, miniMapRotAnchor, marker;
+  engine::Ref<engine::InputField> cheatInput;
+  std::vector<ObjectRef> tutPages;
+  std::vector<std::string> actionMsgs;
+  std::vector<std::string> gameOverMsgs;
+  std::vector<ObjectRef> MiniGames;
+  std::shared_ptr<const engine::Sprite> stuntOn, stuntOff;
 
+  /// The player's grabber on the main camera. It lives with the player code
+  /// and is reached through its registered "GetObjectInView" and "IsGrabbing".
+  engine::Ref<engine::Component> grabber;
+  engine::Ref<engine::Animator> anim;
+  /// The car's stunt detector while stunt mode is on; its registered string
+  /// field "currentStunt" is the stunt being done ("" when none).
+  engine::Ref<engine::Component> stunter;
+  float stuntEndTime = -1;
+  float lastScore = 0;
+  float fpsUpdateFrequency = 2;
+  int frames = 0;
+  VehicleType vType = VehicleType::Car;
+  int pgid = 0;
+  ObjectRef currentMiniGame;
+  bool shootRockets = false;
+  bool shootBulletsH = false;
+
+  // --- Display updates ---
   /// Shows the bank's balance followed by "$".
   void UpdateMoneyText();
   /// Shows the wanted level as "v/5".
   void UpdateWantedText(int v);
+  /// Fills the health bar to h / 100; a hit (dmg >= 1) plays "Hurt".
+  void UpdateHealthBar(int h, int dmg);
+  void UpdateBulletCounterText(std::string s);
+  /// Shows the stunt score and pays a cash reward for each 100 points gained.
+  void UpdateScore(std::string score, float currScore);
+  void ResetRewardText();
+  void Flash();
+  void BlinkCrossHair();
+  /// The save-confirmation strip.
+  void ShowMessage();
+  /// A kill message: the headshot line or a random one of `actionMsgs`.
+  void ShowActionMessage(bool headShot);
+  /// Shows s on the action strip in a random bright colour.
+  void ShowOtherMessage(std::string s);
   /// Tints the slow-motion button yellow and shows its label while slow motion runs.
   void HighlightSlowMo(bool hl);
   /// Fills the slow-motion bar to t / 20.
   void UpdateSlowMoTimer(float t);
+  /// Sets the range of the hover-height slider.
+  void SetSLiderHeight(int min, int max);
+  /// Fades the HUD; at 0 it also stops taking touches.
+  void HideUI(float alpha_);
+  void DigitalButtonSound();
+  void UpdateFPS();
+
+  // --- Context buttons ---
+  void ShowMoneyButton(bool show);
+  void ShowWeaponBuyButton(bool show);
+  void ShowAmmoBuyButton(bool show);
+  void ShowGrabButton(bool show);
+  void ShowDoorButton(bool show);
+  void ShowGarageButtonButton(bool show);
+  void ShowDriveButton(bool show);
+  void ShowNosButton(bool active);
+  void ShowCarReset();
+
+  // --- Button actions ---
+  /// Enters or leaves the car or helicopter at whose door the player stands.
+  void EnterExitCar();
+  /// Picks up the cash in view for 10 to 35.
+  void CollectMoney();
+  void BuyWeapon();
+  void BuyAmmo();
+  void BuyProperty();
+  /// Grabs the object in view, or drops the one held.
+  void GrabStuff();
+  void OpenDoor();
+  void Aim();
+  void ChangeWeapon(bool next);
+  void LookBack(bool back);
+  void ChangeCamAngle();
+  void MakeCarJump();
+  /// Lifts the current car 5 up and sets it upright on its heading.
+  void ResetCar();
+  void SetShootRockets(bool on);
+  void SetShootBulletsH(bool on);
+
+  // --- Map, pause and mini-game screens ---
+  void PauseGame();
+  void ResumeGame();
+  void GameOver();
+  void ShowMobile(bool show);
+  void CheckNearMiniGame();
+  void OnMapZoomed(float value);
+  void GetNews();
+  void UpdateMiniMap();
+
+  /// The clock text for a time of day in hours: 7.5 reads "07:30".
+  static std::string ClockText(float hours);
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
   void OnDestroy() override;
+  void OnFrame() override;
+
+ private:
+  void FindGrabber();
+  engine::SceneObject* ObjectInView() const;
+  void KeyboardShortcuts();
+  void FollowStunt();
+  void SetTrigger(const char* name);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/fx/FxManager.h"
 #include "game/scenes/FirstLoad.h"
+#include "game/player/PlayerController.h"
 #include "game/scenes/MySceneManager.h"
 
 namespace game::test {
@@ -169,7 +170,7 @@ TEST_F(TownTest, ManagersAreTiedToTheTownsObjects) {
 
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
-  EXPECT_NE(camera->object().GetComponent<FreeCamera>(), nullptr);
+  EXPECT_NE(camera->object().GetComponentInParent<PlayerController>(), nullptr);  // the player's view
 }
 
 }  // namespace

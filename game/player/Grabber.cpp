@@ -1,0 +1,74 @@
+#include "game/player/Grabber.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+ENGINE_REGISTER(Grabber) {
+  using Self = Grabber;
+  type.Field("grabDistance", &Self::grabDistance)
+      .Field("grabLayer", &Self::grabLayer)
+      .Field("IsGrabbing", &Self::IsGrabbing)
+      .Method("GetObjectInView", &Self::GetObjectInView)
+      .Method("CheckPickup", &Self::CheckPickup);
+}
+
+void Grabber::OnStart() { InvokeRepeating("CheckPickup", 0.1f, 0.1f); }
+
+Grabber::Buttons Grabber::ButtonsFor(std::string_view tag, const Weapon& weapon) {
+  Buttons b;
+  b.money = tag == "Money";
+  b.weaponBuy = tag == "WPN";
+  b.ammoBuy = (tag == "Ammo" && weapon.type != kHand && weapon.type != kGrenade) ||
+              (tag == "Nade" && weapon.type == kGrenade);
+  b.grab = (tag == "Phzx" || tag == "NPC") && weapon.name == "Slap_Rig";
+  b.door = tag == "HDoor";
+  b.garage = tag == "Propt";
+  return b;
+}
+
+void Grabber::CheckPickup() {
+  if (IsGrabbing) {
+    if (UIManager::Instance) UIManager::Instance->ShowGrabButton(true);  // it reads as the drop button now
+    return;
+  }
+  const engine::Transform& cam = transform();
+  Buttons b;
+  auto hit = engine::Physics::RayCast(cam.position() + cam.forward(), cam.forward(),
+                                      static_cast<float>(grabDistance), engine::kAllLayers);
+  if (hit && hit->collider) b = ButtonsFor(hit->collider->object().tag, SelectedWeapon());
+  Show(b);
+}
+
+void Grabber::Show(const Buttons& b) {
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui) return;
+  ui->ShowMoneyButton(b.money);
+  ui->ShowWeaponBuyButton(b.weaponBuy);
+  ui->ShowAmmoBuyButton(b.ammoBuy);
+  ui->ShowGrabButton(b.grab);
+  ui->ShowDoorButton(b.door);
+  ui->ShowGarageButtonButton(b.garage);
+}
+
+engine::Ref<engine::SceneObject> Grabber::GetObjectInView() {
+  const engine::Transform& cam = transform();
+  auto hit = engine::Physics::RayCast(cam.position(), cam.forward(), static_cast<float>(grabDistance),
+                                      static_cast<unsigned>(grabLayer));
+  return hit && hit->collider ? &hit->collider->object() : nullptr;
+}
+
+Grabber::Weapon Grabber::SelectedWeapon() {
+  // The weapon handler does not say yet which weapon is selected; the player
+  // starts with bare hands.
+  if (!warnedNoWeapon_) engine::Log::Info("not built yet: Shooter.CurrentGun");
+  warnedNoWeapon_ = true;
+  return Weapon{};
+}
+
+}  // namespace game

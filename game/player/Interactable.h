@@ -1,0 +1,30 @@
+#pragma once
+// A scene object that reacts to a shot or a slap: a random voice with music
+// notes (a radio), or a switch that toggles something (a lamp's light).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class AudioClip;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class Interactable : public engine::Behaviour {
+  ENGINE_CLASS(Interactable, engine::Behaviour)
+
+ public:
+  std::vector<std::shared_ptr<engine::AudioClip>> voices;
+  bool Music = true;
+  bool switchLight = false;
+  engine::Ref<engine::SceneObject> thingToSwitch;
+
+  /// Reacts to being hit at `pos`.
+  void Interact(engine::Vec3 pos);
+};
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/ui/UIForwarding.h"
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace game {
+
+namespace {
+
+engine::Value ReadField(const engine::Object& target, std::string_view field) {
+  const engine::FieldInfo* info = target.Type().FindField(field);
+  return info ? info->get(target) : engine::Value();
+}
+
+void Call(engine::Object& target, std::string_view method, const engine::Value& arg, engine::Value* result) {
+  const engine::MethodInfo* info = target.Type().FindMethod(method);
+  if (!info) {
+    engine::Log::Info("not built yet: ", target.Type().Name(), ".", method);
+    return;
+  }
+  std::vector<engine::Value> args;
+  if (info->arity > 0) args.push_back(arg);
+  engine::Value ignored;
+  engine::InvokeByName(target, target.Type(), method, args, result ? result : &ignored);
+}
+
+}  // namespace
+
+engine::Component* FindComponentByTypeName(const engine::SceneObject& object, std::string_view typeName) {
+  const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
+  return type ? object.GetComponent(*type) : nullptr;
+}
+
+std::string ReadStringField(const engine::Object& target, std::string_view field) {
+  engine::Value v = ReadField(target, field);
+  const std::string* s = v.As<std::string>();
+  return s ? *s : std::string();
+}
+
+bool ReadBoolField(const engine::Object& target, std::string_view field) {
+  engine::Value v = ReadField(target, field);
+  const bool* b = v.As<bool>();
+  return b && *b;
+}
+
+engine::Component* ReadComponentField(const engine::Object& target, std::string_view field) {
+  engine::Value v = ReadField(target, field);
+  auto* const* o = v.As<engine::Object*>();
+  return o ? dynamic_cast<engine::Component*>(*o) : nullptr;
+}
+
+engine::SceneObject* CallObjectResult(engine::Object& target, std::string_view method) {
+  if (!target.Type().FindMethod(method)) return nullptr;
+  engine::Value result;
+  Call(target, method, {}, &result);
+  auto* const* o = result.As<engine::Object*>();
+  return o ? dynamic_cast<engine::SceneObject*>(*o) : nullptr;
+}
+
+void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg) {
+  Call(target, method, arg, nullptr);
+}
+
+void CallOrStubGlobal(std::string_view typeName, std::string_view method, engine::Value arg) {
+  const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
+  if (type && engine::World::HasCurrent()) {
+    for (engine::Component* c : engine::World::Current().FindObjectsOfType<engine::Component>())
+      if (c->Type().IsA(*type)) return CallOrStub(*c, method, arg);
+    return;  // no live instance: nothing to ask
+  }
+  engine::Log::Info("not built yet: ", typeName, ".", method);
+}
+
+}  // namespace game

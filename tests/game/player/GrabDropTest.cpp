@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/physics/SpringJoint.h"
+#include "game/core/GameManager.h"
+#include "game/player/Grabber.h"
+#include "tests/game/player/PlayerFixture.h"
+
+namespace game::test {
+namespace {
+
+// A crate straight ahead of the camera, the grab anchor between them, and the
+// world manager that keeps the queue of dropped bodies.
+class GrabDropTest : public PlayerFixture {
+ protected:
+  GrabDropTest() {
+    gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+    grabber = eyes->AddComponent<Grabber>();
+    player->gb = grabber;
+    engine::SceneObject* anchor = world.CreateObject("GrabAnchor");
+    anchor->transform().SetParent(&eyes->transform(), false);
+    anchor->transform().SetLocalPosition({0, 0, 2});
+    auto* anchorBody = anchor->AddComponent<engine::RigidBody>();
+    anchorBody->isKinematic = true;
+    player->grabBody = anchorBody;
+    engine::SceneObject* crate = world.CreateObject("Crate");
+    crate->tag = "Phzx";
+    crate->transform().SetPosition(eyes->transform().position() + engine::Vec3(0, 0, 4));
+    crate->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    crateBody = crate->AddComponent<engine::RigidBody>();
+    crateBody->useGravity = false;
+    Step();
+  }
+
+  bool Queued() const { return std::find(gm->grabRbs.begin(), gm->grabRbs.end(), crateBody) != gm->grabRbs.end(); }
+
+  GameManager* gm = nullptr;
+  Grabber* grabber = nullptr;
+  engine::RigidBody* crateBody = nullptr;
+};
+
+TEST_F(GrabDropTest, DroppingQueuesTheCrateAndGrabbingItAgainTakesItBack) {
+  player->Grab();
+  ASSERT_EQ(player->grabbedRB.Get(), crateBody);
+  ASSERT_TRUE(player->grabbedSpring);
+  EXPECT_EQ(player->grabbedSpring->spring, 5000);
+  EXPECT_EQ(player->grabbedSpring->maxDistance, 0.01f);
+  EXPECT_FALSE(player->grabbedSpring->autoConfigureConnectedAnchor);
+  EXPECT_TRUE(grabber->IsGrabbing);
+
+  player->Drop();
+  EXPECT_FALSE(grabber->IsGrabbing);
+  EXPECT_FALSE(player->grabbedRB);
+  EXPECT_TRUE(Queued());
+  Step();
+  EXPECT_EQ(crateBody->object().GetComponent<engine::SpringJoint>(), nullptr);
+
+  player->Grab();
+  EXPECT_EQ(player->grabbedRB.Get(), crateBody);
+  EXPECT_FALSE(Queued());
+}
+
+TEST_F(GrabDropTest, NothingInViewOrNothingHeldDoesNothing) {
+  player->Drop();
+  EXPECT_TRUE(gm->grabRbs.empty());
+  eyes->transform().SetLocalRotation(engine::math::Euler(0, 180, 0));
+  look->SetEnabled(false);
+  player->Grab();
+  EXPECT_FALSE(player->grabbedRB);
+  EXPECT_FALSE(grabber->IsGrabbing);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/game/player/PlayerFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::Input;
+using engine::Vec3;
+
+using MotorTest = PlayerFixture;
+
+float HorizontalDistance(Vec3 a, Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+
+TEST_F(MotorTest, RunsAtTheRunSpeedAlongTheWayTheBodyFaces) {
+  ASSERT_TRUE(mover->isGrounded);
+  look->SetEnabled(false);  // it would turn the body back
+  body->transform().SetEulerAngles({0, 90, 0});  // facing +x
+  Vec3 start = body->transform().position();
+  Input::SetAxis("Vertical", 1);
+  Run(1);
+  Vec3 end = body->transform().position();
+  EXPECT_NEAR(end.x - start.x, 9, 0.35f);
+  EXPECT_NEAR(end.z - start.z, 0, 0.05f);
+  EXPECT_TRUE(mover->isGrounded);
+
+  // Letting go stops at once: no sliding.
+  Input::SetAxis("Vertical", 0);
+  Run(0.1f);
+  Vec3 stop = body->transform().position();
+  Run(0.5f);
+  EXPECT_NEAR(HorizontalDistance(stop, body->transform().position()), 0, 0.01f);
+}
+
+TEST_F(MotorTest, DiagonalInputIsNotNormalised) {
+  Vec3 start = body->transform().position();
+  Input::SetAxis("Vertical", 1);
+  Input::SetAxis("Horizontal", 1);
+  Run(1);
+  EXPECT_NEAR(HorizontalDistance(start, body->transform().position()), 9 * std::sqrt(2.0f), 0.4f);
+  EXPECT_NEAR(glm::length(motor->m_Input), 1, 1e-4f);  // the recorded input is clamped
+}
+
+TEST_F(MotorTest, SelfieSpeedMirrorsTheStickAndOthersDoNot) {
+  struct Case {
+    float speed;
+    float inverse;
+  };
+  for (Case c : {Case{5, -1}, Case{9, 1}, Case{27, 1}}) {
+    motor->SetWalkSpeed(c.speed);
+    EXPECT_EQ(motor->GetSpeed(), c.speed);
+    EXPECT_EQ(motor->inverseDirection, c.inverse) << c.speed;
+  }
+  motor->SetWalkSpeed(5);
+  Vec3 start = body->transform().position();
+  Input::SetAxis("Vertical", 1);
+  Run(1);
+  EXPECT_NEAR(body->transform().position().z - start.z, -5, 0.3f);
+}
+
+TEST_F(MotorTest, JumpPressedInTheAirIsPerformedOnLanding) {
+  Input::SetButton("Jump", true);
+  Step();
+  Input::SetButton("Jump", false);
+  Run(0.2f);
+  ASSERT_FALSE(mover->isGrounded);
+  EXPECT_TRUE(motor->m_Jumping);
+
+  // A second press while still rising waits for the ground.
+  Input::SetButton("Jump", true);
+  Step();
+  Input::SetButton("Jump", false);
+  EXPECT_TRUE(motor->m_Jump);
+  float peak = 0;
+  bool landed = false, jumpedAgain = false;
+  for (int n = 0; n < 200 && !jumpedAgain; ++n) {
+    Step();
+    peak = std::max(peak, body->transform().position().y);
+    if (mover->isGrounded) landed = true;
+    if (landed && !motor->m_Jump && motor->m_MoveDir.y > 0) jumpedAgain = true;
+  }
+  EXPECT_TRUE(jumpedAgain);
+  EXPECT_GT(peak, 1.5f);
+}
+
+class CrateTest : public MotorTest {
+ protected:
+  engine::RigidBody* Crate(Vec3 at) {
+    engine::SceneObject* crate = world.CreateObject("Crate");
+    crate->tag = "Phzx";
+    crate->transform().SetPosition(at);
+    crate->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    auto* rb = crate->AddComponent<engine::RigidBody>();
+    rb->mass = 2;  // a light box: a tenth of the walking speed per step must beat its friction
+    return rb;
+  }
+};
+
+TEST_F(CrateTest, WalkingIntoACratePushesIt) {
+  engine::RigidBody* crate = Crate({0, 0.5f, 2});
+  Run(0.3f);
+  Vec3 before = crate->transform().position();
+  Input::SetAxis("Vertical", 1);
+  Run(1);
+  EXPECT_GT(crate->transform().position().z - before.z, 0.2f);
+}
+
+TEST_F(CrateTest, StandingOnACrateDoesNotPushIt) {
+  engine::RigidBody* crate = Crate({0, 0.5f, 0});
+  body->transform().SetPosition({0, 2.2f, 0});
+  Run(1);
+  ASSERT_TRUE(mover->isGrounded);
+  ASSERT_EQ(motor->m_CollisionFlags, engine::CollisionFlags::Below);
+  Vec3 before = crate->transform().position();
+  Run(1);
+  EXPECT_NEAR(HorizontalDistance(before, crate->transform().position()), 0, 0.01f);
+  EXPECT_LT(glm::length(crate->velocity), 0.05f);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "tests/game/player/PlayerFixture.h"
+
+namespace game::test {
+namespace {
+
+using PlayerControllerTest = PlayerFixture;
+
+TEST_F(PlayerControllerTest, LandingCostsEightPerSecondInTheAirBeyondTheFirst) {
+  struct Case {
+    float airTime;
+    int health;
+  };
+  for (Case c : {Case{1.0f, 100}, Case{1.05f, 92}, Case{2.0f, 84}}) {
+    player->health = 100;
+    player->airTime = c.airTime;
+    Step();
+    EXPECT_EQ(player->health, c.health) << c.airTime;
+    EXPECT_EQ(player->airTime, 0);
+  }
+}
+
+TEST_F(PlayerControllerTest, AFallFromHighUpCountsItsAirTime) {
+  body->transform().SetPosition({0, 30, 0});
+  float longest = 0;
+  for (int n = 0; n < 200 && (n < 5 || !mover->isGrounded); ++n) {
+    Step();
+    longest = std::max(longest, player->airTime);
+  }
+  ASSERT_GT(longest, 1.2f);
+  EXPECT_EQ(player->health, 100 - static_cast<int>(longest * 8));
+}
+
+TEST_F(PlayerControllerTest, NoFallDamageUnderChangedGravity) {
+  engine::Physics::SetGravity({0, -3, 0});
+  player->airTime = 6;
+  Step();
+  EXPECT_EQ(player->health, 100);
+}
+
+TEST_F(PlayerControllerTest, HealingStopsAtAHundred) {
+  struct Case {
+    int from, to;
+  };
+  for (Case c : {Case{50, 53}, Case{97, 100}, Case{98, 98}, Case{99, 99}, Case{100, 100}}) {
+    player->health = c.from;
+    player->Heal();
+    EXPECT_EQ(player->health, c.to) << c.from;
+  }
+}
+
+TEST_F(PlayerControllerTest, HealsEveryEightSecondsAfterTheFirstTen) {
+  player->health = 80;
+  Run(9.3f);  // ten seconds after the start, the fixture having run half a second
+  EXPECT_EQ(player->health, 80);
+  Run(0.4f);
+  EXPECT_EQ(player->health, 83);
+  Run(8);
+  EXPECT_EQ(player->health, 86);
+}
+
+TEST_F(PlayerControllerTest, AHundredAndFiftyAtFullHealthKillsOnce) {
+  engine::LogCapture log;
+  player->TakeDamage(150);
+  EXPECT_EQ(player->health, -50);
+  EXPECT_FALSE(player->IsAlive);
+  EXPECT_FALSE(body->activeSelf());  // the ragdoll takes over
+  player->TakeDamage(30);
+  EXPECT_EQ(player->health, -50);
+}
+
+TEST_F(PlayerControllerTest, AimingTwiceRestoresTheSensitivity) {
+  float start = look->sensitivity;
+  player->Aim();
+  EXPECT_TRUE(player->IsAiming);
+  EXPECT_FLOAT_EQ(look->sensitivity, start / 2);
+  player->Aim();
+  EXPECT_FALSE(player->IsAiming);
+  EXPECT_FLOAT_EQ(look->sensitivity, start);
+  player->Aim();
+  player->ResetFov();  // leaves the sensitivity as it is
+  EXPECT_FALSE(player->IsAiming);
+  EXPECT_FLOAT_EQ(look->sensitivity, start / 2);
+}
+
+TEST_F(PlayerControllerTest, SelfieModeSwapsTheViewAndMirrorsTheStick) {
+  player->EnableSelfieMode(true);
+  EXPECT_EQ(motor->GetSpeed(), 5);
+  EXPECT_EQ(motor->inverseDirection, -1);
+  EXPECT_FALSE(player->fpsCam->enabled());
+  player->EnableSelfieMode(false);
+  EXPECT_EQ(motor->GetSpeed(), 9);
+  EXPECT_EQ(motor->inverseDirection, 1);
+  EXPECT_TRUE(player->fpsCam->enabled());
+}
+
+}  // namespace
+}  // namespace game::test

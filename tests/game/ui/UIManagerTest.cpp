@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/content/Template.h"
+#include "engine/content/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/economy/Bank.h"
+#include "game/ui/UIManager.h"
+
+namespace game::test {
+namespace {
+
+using engine::SceneObject;
+
+class HudTest : public ::testing::Test {
+ protected:
+  HudTest() {
+    engine::Log::SetStderr(false);
+    engine::Random::Seed(5);
+    engine::Input::Reset();
+    SceneObject* root = world.CreateObject("HUD");
+    animator = root->AddComponent<engine::Animator>();
+    animator->controller = engine::Assets::Load<engine::AnimatorController>("anim/hud/hud.controller.json");
+    hud = root->AddComponent<UIManager>();
+    hud->moneyText = MakeText("Money");
+    hud->wantedText = MakeText("Wanted");
+    hud->stuntScoreText = MakeText("StuntScore");
+    hud->moneyAddedText = MakeText("Reward");
+    hud->healthBarImg = world.CreateObject("Health")->AddComponent<engine::Image>();
+    for (auto* button : {&hud->driveButton, &hud->moneyButton, &hud->weaponBuyButton, &hud->ammoButton, &hud->grabBtn})
+      *button = Hidden("Button");
+    hud->Map = Hidden("Map");
+  }
+  ~HudTest() override {
+    engine::Time::SetTimeScale(1);
+    engine::Input::Reset();
+  }
+
+  engine::Text* MakeText(const char* name) { return world.CreateObject(name)->AddComponent<engine::Text>(); }
+  SceneObject* Hidden(const char* name) {
+    SceneObject* o = world.CreateObject(name);
+    o->SetActive(false);
+    return o;
+  }
+  Bank* MakeBank() { return world.CreateObject("Bank")->AddComponent<Bank>(); }
+  /// One frame with `key` pressed in it.
+  void Press(engine::Key key) {
+    engine::Input::SetKey(key, true);
+    engine::Input::BeginFrame(1 / 60.0f);
+    world.Frame(1 / 60.0f);
+    engine::Input::SetKey(key, false);
+    engine::Input::BeginFrame(1 / 60.0f);
+  }
+
+  engine::World world;
+  engine::Animator* animator = nullptr;
+  UIManager* hud = nullptr;
+};
+
+TEST_F(HudTest, MoneyAndWantedTexts) {
+  hud->moneyText->text = "old";
+  hud->UpdateMoneyText();
+  EXPECT_EQ(hud->moneyText->text, "old");  // no bank yet: left alone
+  Bank* bank = MakeBank();
+  for (int balance : {0, 250}) {
+    bank->MyMoney = balance;
+    hud->UpdateMoneyText();
+    EXPECT_EQ(hud->moneyText->text, std::to_string(balance) + "$");
+  }
+  hud->UpdateWantedText(0);
+  EXPECT_EQ(hud->wantedText->text, "0/5");
+  hud->UpdateWantedText(3);
+  EXPECT_EQ(hud->wantedText->text, "3/5");
+}
+
+TEST(HudClockTest, HoursAndMinutesWithLeadingZeros) {
+  struct Case {
+    float hours;
+    const char* text;
+  };
+  for (Case c : {Case{7.5f, "07:30"}, Case{13.999f, "13:59"}, Case{0.05f, "00:03"}, Case{23.0f, "23:00"}})
+    EXPECT_EQ(UIManager::ClockText(c.hours), c.text) << c.hours;
+}
+
+TEST_F(HudTest, HealthBarFillsAndOnlyDamagePlaysHurt) {
+  ASSERT_TRUE(animator->controller);
+  ASSERT_EQ(hud->anim.Get(), animator);
+  hud->UpdateHealthBar(40, 0);
+  EXPECT_FLOAT_EQ(hud->healthBarImg->fillAmount, 0.4f);
+  EXPECT_FALSE(animator->GetBool("Hurt"));
+  hud->UpdateHealthBar(40, 10);
+  EXPECT_TRUE(animator->GetBool("Hurt"));
+}
+
+TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
+  world.CreateObject("GameManager")->AddComponent<GameManager>();
+  hud->driveButton->SetActive(true);
+  hud->moneyButton->SetActive(true);
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::F);
+    EXPECT_TRUE(cap.Contains("GameManager.EnterOrExitCar"));
+  }
+  hud->driveButton->SetActive(false);
+  hud->moneyButton->SetActive(false);
+  hud->weaponBuyButton->SetActive(true);  // nothing in view: buying does nothing
+  hud->ammoButton->SetActive(true);
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::F);
+    EXPECT_FALSE(cap.Contains("BuyAmmo"));
+  }
+  hud->weaponBuyButton->SetActive(false);
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::F);
+    EXPECT_TRUE(cap.Contains("Inventory.BuyAmmo"));
+  }
+}
+
+TEST_F(HudTest, EscapeClosesTheOpenMapBeforeAnythingElse) {
+  hud->Map->SetActive(true);
+  engine::Time::SetTimeScale(0);
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(hud->Map->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(cap.Contains("PauseGame"));
+    EXPECT_FALSE(cap.Contains("ResumeGame"));
+  }
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::Escape);  // running: pauses
+    EXPECT_TRUE(cap.Contains("UIManager.PauseGame"));
+  }
+  engine::Time::SetTimeScale(0);
+  {
+    engine::LogCapture cap;
+    Press(engine::Key::Escape);  // paused without the map: resumes
+    EXPECT_TRUE(cap.Contains("UIManager.ResumeGame"));
+  }
+}
+
+TEST_F(HudTest, StuntScoreGrantsOneUnitPerHundredPointsHalvedInLowGravity) {
+  Bank* bank = MakeBank();
+  struct Case {
+    float gain;
+    bool lowGravity;
+    int granted;  // -1: nothing shown
+  };
+  const Case cases[] = {{60, false, -1}, {100, false, 1},  {250, false, 2},  {30000, false, 200},
+                        {30000, true, 100}, {150, true, 0}, {-500, false, -1}};
+  auto& physics = engine::PhysicsWorld::Attach(world);
+  for (const Case& c : cases) {
+    physics.SetGravity({0, c.lowGravity ? -2.0f : -9.81f, 0});
+    hud->moneyAddedText->text.clear();
+    animator->ResetTrigger("Flash");
+    int before = bank->MyMoney;
+    hud->UpdateScore("score", hud->lastScore + c.gain);
+    EXPECT_EQ(hud->stuntScoreText->text, "score");
+    EXPECT_EQ(bank->MyMoney - before, std::max(c.granted, 0)) << c.gain;
+    EXPECT_EQ(hud->moneyAddedText->text, c.granted < 0 ? "" : "+ " + std::to_string(c.granted)) << c.gain;
+    EXPECT_EQ(animator->GetBool("Flash"), c.granted >= 0) << c.gain;
+    if (c.granted >= 0) {
+      EXPECT_EQ(hud->moneyText->text, std::to_string(bank->MyMoney) + "$");
+    }
+  }
+}
+
+TEST_F(HudTest, StuntScoreWithoutBankStillFollowsTheScore) {
+  hud->UpdateScore("s", 500);
+  EXPECT_EQ(hud->moneyAddedText->text, "");
+  EXPECT_EQ(hud->lastScore, 500);
+  hud->UpdateScore("s", 100);  // the detector reset its score
+  EXPECT_EQ(hud->lastScore, 100);
+}
+
+TEST_F(HudTest, RewardTextClearsAfterOneSecond) {
+  MakeBank();
+  world.Frame(1 / 60.0f);
+  hud->UpdateScore("s", 300);
+  EXPECT_EQ(hud->moneyAddedText->text, "+ 3");
+  for (int i = 0; i < 50; ++i) world.Frame(1 / 60.0f);
+  EXPECT_EQ(hud->moneyAddedText->text, "+ 3");
+  for (int i = 0; i < 15; ++i) world.Frame(1 / 60.0f);
+  EXPECT_EQ(hud->moneyAddedText->text, "");
+}
+
+TEST(HudTemplateTest, EveryElementIsWiredAndTheAnimationsShow) {
+  engine::Log::SetStderr(false);
+  engine::Input::Reset();
+  engine::World world;
+  engine::AnimationSystem animation{world};
+  engine::LogCapture cap;
+  auto hudTemplate = engine::Template::Load("templates/hud/hud.json");
+  ASSERT_TRUE(hudTemplate) << (cap.Lines().empty() ? "" : cap.Lines().front());
+  SceneObject* root = hudTemplate->Instantiate();
+  ASSERT_TRUE(root);
+  auto* hud = root->GetComponent<UIManager>();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->anim);
+  // Every element reference the template can set is set.
+  for (const engine::FieldInfo* field : hud->Type().AllFields()) {
+    if (field->typeName.rfind("Ref<", 0) != 0 || field->name == "grabber" || field->name == "stunter" ||
+        field->name == "currentMiniGame")
+      continue;
+    engine::Value v = field->get(*hud);
+    auto* const* o = v.As<engine::Object*>();
+    EXPECT_TRUE(o && *o) << field->name;
+  }
+  EXPECT_EQ(hud->tutPages.size(), 2u);
+  EXPECT_FALSE(hud->actionMsgs.empty());
+  EXPECT_TRUE(engine::Input::IsAxisRegistered("Horizontal"));
+  EXPECT_TRUE(engine::Input::IsAxisRegistered("Vertical"));
+  world.Frame(1 / 60.0f);
+
+  auto alphaOf = [&](const char* path) {
+    SceneObject* o = world.Find(std::string("HUD/") + path);
+    return o ? o->GetComponent<engine::Image>()->color.a : -1.0f;
+  };
+  EXPECT_FLOAT_EQ(alphaOf("HurtImg"), 0);
+  EXPECT_FLOAT_EQ(alphaOf("FlashImg"), 0);
+  hud->UpdateHealthBar(50, 20);
+  hud->Flash();
+  hud->BlinkCrossHair();
+  world.Frame(1 / 60.0f);
+  world.Frame(1 / 60.0f);
+  EXPECT_GT(alphaOf("HurtImg"), 0.2f);
+  EXPECT_GT(alphaOf("FlashImg"), 0.2f);
+  EXPECT_GT(alphaOf("Hud/Crosshair/HitMarker"), 0.2f);
+  for (int i = 0; i < 90; ++i) world.Frame(1 / 60.0f);
+  EXPECT_FLOAT_EQ(alphaOf("HurtImg"), 0);
+  EXPECT_FLOAT_EQ(alphaOf("FlashImg"), 0);
+}
+
+}  // namespace
+}  // namespace game::test
