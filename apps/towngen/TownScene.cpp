@@ -95,6 +95,15 @@ Json Player() {
               {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}}};
 }
 
+// The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
+Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
+
+// A street lamp with a switch by the spawn, for the player to try.
+Json Lamp() {
+  return Json{{"template", "templates/props/lamp.json"},
+              {"transform", {{"position", Vec({-3, kPavementTop, 19})}}}};
+}
+
 // Starts the boot object when the town is entered directly, and streams the districts.
 Json SceneControl(const TownPlan& plan) {
   Json control = Object("SceneControl");
@@ -145,7 +154,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, StreamPoints(plan));
   Child(town, Props(plan));
   Child(town, Spooky(plan));
-  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), SceneControl(plan), Managers(plan)})}};
+  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
 }
 
 }  // namespace towngen
