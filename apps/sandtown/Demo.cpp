@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Transform.h"
 #include "game/economy/ProgressManager.h"
@@ -78,21 +79,30 @@ void Demo::OnTown() {
   FlyOver();
 }
 
-// The free camera flies its loop over the streets on its own; the demo
-// reports where it is after each leg.
+// With a player in the town the demo walks it up the street; without one the
+// free camera flies its loop. After each leg it reports where the view is.
 void Demo::FlyOver() {
+  engine::SceneObject* player = engine::World::Current().FindWithTag("Player");
+  if (player && legsFlown_ == 0 && !walking_) {
+    walking_ = true;
+    console_.Submit("axis Vertical 1", "demo");
+  }
   if (engine::Time::frameCount() - stepFrame_ < kFramesPerLeg) return;
   engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
+  if (!player && !camera) {
     Step("no camera in the town");
     done_ = true;
     return;
   }
-  engine::Vec3 p = camera->transform().position();
+  engine::Vec3 p = player ? player->transform().position() : camera->transform().position();
   std::ostringstream line;
-  line << std::fixed << std::setprecision(0) << "flying over the streets at " << p.x << " " << p.y << " " << p.z;
+  line << std::fixed << std::setprecision(0) << (player ? "walking up the street at " : "flying over the streets at ")
+       << p.x << " " << p.y << " " << p.z;
   Step(line.str());
-  if (++legsFlown_ >= kFlyLegs) done_ = true;
+  if (++legsFlown_ >= kFlyLegs) {
+    if (walking_) console_.Submit("axis Vertical 0", "demo");
+    done_ = true;
+  }
 }
 
 }  // namespace sandtown

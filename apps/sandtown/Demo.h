@@ -46,6 +46,7 @@ class Demo {
   bool sawLoading_ = false;
   bool townReady_ = false;
   int legsFlown_ = 0;
+  bool walking_ = false;
   bool done_ = false;
 };
 
