@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -32,6 +31,7 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
+#include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -81,43 +81,15 @@ namespace {
 
 constexpr float kNormalGravityY = -9.81f;
 
-// The HUD, the grabber and the look are reached by name, so the character
-// keeps working while their newer operations are still being written.
-bool CallByName(engine::Object* target, const char* cls, const char* method, std::initializer_list<Value> args = {},
-                Value* result = nullptr) {
-  if (!target) return false;
-  if (!target->Type().FindMethod(method)) {
-    engine::Log::Info("not built yet: ", cls, ".", method);
-    return false;
-  }
-  return engine::InvokeByName(*target, target->Type(), method, std::span<const Value>(args.begin(), args.size()),
-                              result);
+// A HUD element shown or hidden, when the HUD is there.
+void ShowHudElement(engine::Ref<engine::SceneObject> UIManager::*element, bool show) {
+  UIManager* ui = UIManager::Instance.Get();
+  if (ui && (ui->*element)) (ui->*element)->SetActive(show);
 }
 
-engine::Object* FieldObject(engine::Object* target, const char* name) {
-  const engine::FieldInfo* f = target ? target->Type().FindField(name) : nullptr;
-  if (!f) return nullptr;
-  Value v = f->get(*target);
-  auto* p = std::get_if<engine::Object*>(&v.data);
-  return p ? *p : nullptr;
+void UpdateHealthBar(int h, int dmg) {
+  if (UIManager::Instance) UIManager::Instance->UpdateHealthBar(h, dmg);
 }
-
-void SetField(engine::Object* target, const char* name, const Value& value) {
-  const engine::FieldInfo* f = target ? target->Type().FindField(name) : nullptr;
-  std::string error;
-  if (f) f->set(*target, value, error);
-}
-
-// A HUD element may be referenced as an object or as one of its components.
-void ShowHudElement(const char* name, bool show) {
-  engine::Object* o = FieldObject(UIManager::Instance.Get(), name);
-  if (auto* obj = dynamic_cast<engine::SceneObject*>(o))
-    obj->SetActive(show);
-  else if (auto* c = dynamic_cast<engine::Component*>(o))
-    c->object().SetActive(show);
-}
-
-void UpdateHealthBar(int h, int dmg) { CallByName(UIManager::Instance.Get(), "UIManager", "UpdateHealthBar", {h, dmg}); }
 
 PlayerController* ThePlayer() {
   if (GameManager::Instance && GameManager::Instance->player) return GameManager::Instance->player.Get();
@@ -214,7 +186,7 @@ void PlayerController::Die() {
   SpawnRagdoll();
   if (FxManager::Instance) FxManager::Instance->SLowMo(0.33f);
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->wasted);
-  CallByName(UIManager::Instance.Get(), "UIManager", "GameOver");
+  if (UIManager::Instance) UIManager::Instance->GameOver();
   if (ProgressManager::Instance) ProgressManager::Instance->Invoke("Restart", 2);
 }
 
@@ -239,8 +211,8 @@ void PlayerController::Aim() {
     else
       look->ResetSensitivity();
   }
-  ShowHudElement("ch_dot", !IsAiming);
-  ShowHudElement("ch_zoom", IsAiming);
+  ShowHudElement(&UIManager::ch_dot, !IsAiming);
+  ShowHudElement(&UIManager::ch_zoom, IsAiming);
 }
 
 void PlayerController::BlurCam(bool blur) {
@@ -333,7 +305,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     EnterCarDoor(other);
   } else if (tag == "Save") {
     engine::Log::Info("not built yet: Inventory.SaveGameAll");
-    CallByName(UIManager::Instance.Get(), "UIManager", "ShowMessage");
+    if (UIManager::Instance) UIManager::Instance->ShowMessage();
   } else if (tag == "Inter") {
     engine::Log::Info("not built yet: AIManager.MinimizeDist");
   } else if (tag == "Finish") {
@@ -349,22 +321,20 @@ void PlayerController::EnterCarDoor(engine::Collider& door) {
   if (parent && gm) {
     if (auto* car = parent->object().GetComponent<MobileInputGet>()) {
       gm->carToDrive = car;
-      SetField(UIManager::Instance.Get(), "vType", Value(0));
-    } else if (const engine::TypeInfo* heli = engine::TypeRegistry::Get().Find("HeliController")) {
-      if (auto* flight = dynamic_cast<engine::Behaviour*>(parent->object().GetComponent(*heli))) {
-        gm->heliToDrive = flight;
-        SetField(UIManager::Instance.Get(), "vType", Value(1));
-      }
+      if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Car;
+    } else if (auto* flight =
+                   dynamic_cast<engine::Behaviour*>(FindComponentByTypeName(parent->object(), "HeliController"))) {
+      gm->heliToDrive = flight;
+      if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Helicopter;
     }
   }
-  ShowHudElement("driveButton", true);
+  ShowHudElement(&UIManager::driveButton, true);
 }
 
 void PlayerController::Spooked(engine::Collider& trigger) {
   if (!scared) {
     float delay = static_cast<float>(engine::Random::Int(0, 2));
-    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("JumpScare");
-    if (engine::Component* scare = type ? trigger.object().GetComponent(*type) : nullptr)
+    if (engine::Component* scare = FindComponentByTypeName(trigger.object(), "JumpScare"))
       scare->Invoke("Scare", delay);
     else
       engine::Log::Info("not built yet: JumpScare.Scare");
@@ -379,7 +349,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
   const std::string& tag = other.object().tag;
   if (tag == "CDoor") {
     if (GameManager::Instance) GameManager::Instance->carToDrive = nullptr;
-    ShowHudElement("driveButton", false);
+    ShowHudElement(&UIManager::driveButton, false);
   } else if (tag == "Inter") {
     engine::Log::Info("not built yet: AIManager.ResetDist");
   }
