@@ -42,6 +42,10 @@ struct Found {
   btVector3 normal;
 };
 
+btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorld) {
+  return normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+}
+
 class NearestRay final : public btCollisionWorld::RayResultCallback {
  public:
   explicit NearestRay(RayFilter filter) : filter_(filter) {}
@@ -51,8 +55,7 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
     if (!s || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = WorldNormal(r, normalInWorld);
     found = Found{s, r.m_hitFraction, n};
     return m_closestHitFraction;
   }
@@ -70,8 +73,7 @@ class EveryRay final : public btCollisionWorld::RayResultCallback {
     ColliderSlot* s = filter_.Accept(r);
     if (!s) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = WorldNormal(r, normalInWorld);
     found.push_back({s, r.m_hitFraction, n});
     return m_closestHitFraction;
   }
