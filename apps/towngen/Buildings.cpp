@@ -57,6 +57,22 @@ Json Television(const Building& b) {
   return tv;
 }
 
+constexpr double kCounterTop = 1.0;
+double CounterZ(const Building& b) { return -b.depth / 2 + 1.6; }
+
+// A radio on the counter, to be hit.
+Json Radio(const Building& b) {
+  return Json{{"template", "templates/props/radio.json"},
+              {"transform", {{"position", Vec({-b.width / 8, kCounterTop, CounterZ(b)})}, {"rotation", Vec({0, 20, 0})}}}};
+}
+
+// The cassette lies on the floor in the corner behind the counter.
+Json Cassette(const Building& b) {
+  return Json{{"template", "templates/props/cassette.json"},
+              {"transform", {{"position", Vec({b.width / 2 - kWall - 0.6, 0.06, -b.depth / 2 + kWall + 0.5})},
+                             {"rotation", Vec({0, 35, 0})}}}};
+}
+
 Json Shop(const Building& b) {
   const double w = b.width, d = b.depth, h = b.height;
   const std::string wall = b.color;
@@ -71,12 +87,16 @@ Json Shop(const Building& b) {
   Child(root, SolidBox("Lintel", {0, (kDoorHeight + h) / 2, front}, {kDoorWidth, h - kDoorHeight, kWall}, wall));
   Child(root, SolidBox("Roof", {0, h + 0.15, 0}, {w + 0.4, 0.3, d + 0.4}, kRoof));
   Add(Child(root, Object("ShopSign", {0, 3.5, d / 2 + 0.1})), Box({w * 0.6, 0.8, 0.1}, Shade(b.color, 0.6)));
-  Child(root, SolidBox("Counter", {0, 0.5, -d / 2 + 1.6}, {w * 0.5, 1, 0.8}, "#7a5c3e"));
+  Child(root, SolidBox("Counter", {0, kCounterTop / 2, CounterZ(b)}, {w * 0.5, kCounterTop, 0.8}, "#7a5c3e"));
   Child(root, Door(b));
   Json& inside = Child(root, Object("Interior"));
   Tag(inside, "Inter");
   Add(inside, Trigger({w - 2 * kWall - 0.2, 3, d - 2 * kWall - 0.2}, {0, 1.5, 0}));
-  if (b.tv) Child(root, Television(b));
+  if (b.tv) {
+    Child(root, Television(b));
+    Child(root, Radio(b));
+  }
+  if (b.cassette) Child(root, Cassette(b));
   return root;
 }
 

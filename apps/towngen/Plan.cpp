@@ -86,13 +86,20 @@ void PlanTraffic(TownPlan& plan) {
   }
 }
 
-/// The first shop of the north-east holds the television.
-void PlanTelevision(TownPlan& plan) {
+Building* FirstShopOf(TownPlan& plan, const std::string& district) {
   for (const District& d : plan.districts)
-    if (d.name == "NorthEast")
+    if (d.name == district)
       for (size_t index : d.blocks)
         for (Building& b : plan.blocks[index].buildings)
-          if (b.interior) return void(b.tv = true);
+          if (b.interior) return &b;
+  return nullptr;
+}
+
+/// The first shop of the north-east holds the television; the cassette that
+/// belongs in it is hidden across the town, in the first shop of the south-west.
+void PlanTelevision(TownPlan& plan) {
+  if (Building* tv = FirstShopOf(plan, "NorthEast")) tv->tv = true;
+  if (Building* hideout = FirstShopOf(plan, "SouthWest")) hideout->cassette = true;
 }
 
 void PlanMarkers(TownPlan& plan) {

@@ -40,7 +40,8 @@ struct Building {
   Facing facing = Facing::North;
   std::string color;
   bool interior = false;  // a hollow shop with a door and an interior zone
-  bool tv = false;        // the shop holds the television
+  bool tv = false;        // the shop holds the television and a radio on its counter
+  bool cassette = false;  // the hidden cassette lies behind this shop's counter
 };
 
 struct Tree {

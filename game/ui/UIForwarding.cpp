@@ -48,20 +48,6 @@ bool ReadBoolField(const engine::Object& target, std::string_view field) {
   return b && *b;
 }
 
-engine::Component* ReadComponentField(const engine::Object& target, std::string_view field) {
-  engine::Value v = ReadField(target, field);
-  auto* const* o = v.As<engine::Object*>();
-  return o ? dynamic_cast<engine::Component*>(*o) : nullptr;
-}
-
-engine::SceneObject* CallObjectResult(engine::Object& target, std::string_view method) {
-  if (!target.Type().FindMethod(method)) return nullptr;
-  engine::Value result;
-  Call(target, method, {}, &result);
-  auto* const* o = result.As<engine::Object*>();
-  return o ? dynamic_cast<engine::SceneObject*>(*o) : nullptr;
-}
-
 void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg) {
   Call(target, method, arg, nullptr);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // How the HUD's buttons reach components of other subsystems by their
-// registered names: the grabber, the shop, the stunt detector and the
+// registered names: the shop, the stunt detector and the
 // vehicle and weapon inputs. A method that is not there yet is reported once
 // per press as "not built yet: Class.Method" and skipped.
 #include <string>
@@ -18,12 +18,9 @@ namespace game {
 
 /// The first component on `object` whose class is, or derives from, `typeName`.
 engine::Component* FindComponentByTypeName(const engine::SceneObject& object, std::string_view typeName);
-/// A registered string, bool or component field; "", false or null when absent.
+/// A registered string or bool field; "" or false when absent.
 std::string ReadStringField(const engine::Object& target, std::string_view field);
 bool ReadBoolField(const engine::Object& target, std::string_view field);
-engine::Component* ReadComponentField(const engine::Object& target, std::string_view field);
-/// Calls a registered method that returns a scene object; null when absent.
-engine::SceneObject* CallObjectResult(engine::Object& target, std::string_view method);
 /// Calls a registered method, or logs that it is not built yet.
 void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg = {});
 /// The same on the live instance of the class named `typeName`.

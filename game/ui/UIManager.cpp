@@ -33,6 +33,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/combat/Shooter.h"
+#include "game/player/Grabber.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIForwarding.h"
 
@@ -212,7 +213,7 @@ void UIManager::OnCreate() {
 }
 
 void UIManager::FindGrabber() {
-  if (engine::Camera* cam = engine::Camera::main()) grabber = FindComponentByTypeName(cam->object(), "Grabber");
+  if (engine::Camera* cam = engine::Camera::main()) grabber = cam->GetComponent<Grabber>();
 }
 
 void UIManager::OnDestroy() {
@@ -299,7 +300,7 @@ void UIManager::SetTrigger(const char* name) {
   if (anim) anim->SetTrigger(name);
 }
 
-SceneObject* UIManager::ObjectInView() const { return grabber ? CallObjectResult(*grabber, "GetObjectInView") : nullptr; }
+SceneObject* UIManager::ObjectInView() const { return grabber ? grabber->GetObjectInView().Get() : nullptr; }
 
 // --- Display updates ---
 
@@ -442,21 +443,19 @@ void UIManager::BuyProperty() { CallOrStubGlobal("Inventory", "BuyProperty"); }
 
 void UIManager::GrabStuff() {
   if (!GameManager::Instance) return;
-  bool grabbing = grabber && ReadBoolField(*grabber, "IsGrabbing");
+  bool grabbing = grabber && grabber->IsGrabbing;
   GameManager::Instance->GrabIt(!grabbing);
 }
 
 void UIManager::OpenDoor() {
   auto* gm = GameManager::Instance.Get();
   if (!gm || !gm->player || !FxManager::Instance) return;
-  engine::Component* gb = ReadComponentField(*gm->player, "gb");
-  SceneObject* door = gb ? CallObjectResult(*gb, "GetObjectInView") : nullptr;
-  if (gb == nullptr) engine::Log::Info("not built yet: PlayerController.gb");
+  SceneObject* door = gm->player->gb ? gm->player->gb->GetObjectInView().Get() : nullptr;
   if (door) FxManager::Instance->OpenDoor(door);
 }
 
 void UIManager::Aim() {
-  if (GameManager::Instance && GameManager::Instance->player) CallOrStub(*GameManager::Instance->player, "Aim");
+  if (GameManager::Instance && GameManager::Instance->player) GameManager::Instance->player->Aim();
 }
 
 void UIManager::ChangeWeapon(bool next) {

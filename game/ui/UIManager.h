@@ -22,6 +22,8 @@ class Text;
 
 namespace game {
 
+class Grabber;
+
 enum class VehicleType { Car = 0, Helicopter = 1 };
 
 class UIManager : public engine::Behaviour {
@@ -50,9 +52,8 @@ class UIManager : public engine::Behaviour {
   std::vector<ObjectRef> MiniGames;
   std::shared_ptr<const engine::Sprite> stuntOn, stuntOff;
 
-  /// The player's grabber on the main camera. It lives with the player code
-  /// and is reached through its registered "GetObjectInView" and "IsGrabbing".
-  engine::Ref<engine::Component> grabber;
+  /// The player's grabber on the main camera: what the player looks at.
+  engine::Ref<Grabber> grabber;
   engine::Ref<engine::Animator> anim;
   /// The car's stunt detector while stunt mode is on; its registered string
   /// field "currentStunt" is the stunt being done ("" when none).
