@@ -3,7 +3,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include "apps/sandtown/Options.h"
 #include "engine/console/Console.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -68,7 +70,7 @@ void Demo::OnMenu() {
 }
 
 // The town is playable once the loading screen is gone; this is where the
-// demo hands over.
+// demo hands over: to the tour with a player, else to the fly-over.
 void Demo::OnTown() {
   if (Loading()) return;
   if (!townReady_) {
@@ -76,33 +78,46 @@ void Demo::OnTown() {
     Step("town ready");
     return;
   }
-  FlyOver();
+  if (touring_) {
+    done_ = true;  // the console has run the whole tour
+    return;
+  }
+  if (engine::World::Current().FindWithTag("Player"))
+    StartTour();
+  else
+    FlyOver();
 }
 
-// With a player in the town the demo walks it up the street; without one the
-// free camera flies its loop. After each leg it reports where the view is.
-void Demo::FlyOver() {
-  engine::SceneObject* player = engine::World::Current().FindWithTag("Player");
-  if (player && legsFlown_ == 0 && !walking_) {
-    walking_ = true;
-    console_.Submit("axis Vertical 1", "demo");
+// Queues the tour's lines; the console runs them, printing as it goes.
+void Demo::StartTour() {
+  touring_ = true;
+  std::vector<CommandLineInput> lines;
+  auto path = engine::ContentRoot::Resolve(kTourFile);
+  if (!path || !ReadScript(*path, lines)) {
+    engine::Log::Error("demo: cannot read ", engine::ContentRoot::DisplayName(kTourFile));
+    done_ = true;
+    return;
   }
+  // Name the lines as the content file, not as where this machine keeps it.
+  const std::string name = engine::ContentRoot::DisplayName(kTourFile);
+  for (CommandLineInput& line : lines) console_.Submit(std::move(line.text), name + line.source.substr(path->size()));
+}
+
+// Without a player the free camera flies its loop; after each leg the demo
+// reports where the view is.
+void Demo::FlyOver() {
   if (engine::Time::frameCount() - stepFrame_ < kFramesPerLeg) return;
   engine::Camera* camera = engine::Camera::main();
-  if (!player && !camera) {
+  if (!camera) {
     Step("no camera in the town");
     done_ = true;
     return;
   }
-  engine::Vec3 p = player ? player->transform().position() : camera->transform().position();
+  engine::Vec3 p = camera->transform().position();
   std::ostringstream line;
-  line << std::fixed << std::setprecision(0) << (player ? "walking up the street at " : "flying over the streets at ")
-       << p.x << " " << p.y << " " << p.z;
+  line << std::fixed << std::setprecision(0) << "flying over the streets at " << p.x << " " << p.y << " " << p.z;
   Step(line.str());
-  if (++legsFlown_ >= kFlyLegs) {
-    if (walking_) console_.Submit("axis Vertical 0", "demo");
-    done_ = true;
-  }
+  if (++legsFlown_ >= kFlyLegs) done_ = true;
 }
 
 }  // namespace sandtown

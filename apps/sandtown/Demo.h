@@ -4,7 +4,9 @@
 // the menu's play button through the console, sees the loading screen come
 // up, and waits in the town until the screen is gone. Each step is printed:
 // "scene N NAME" as each scene becomes the active one, then "press play",
-// "loading screen" and "town ready".
+// "loading screen" and "town ready". Then the console plays the town tour
+// (content/demo/town-tour.txt), which says what the player does and checks
+// that it happened; a town without a player gets a fly-over instead.
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,7 @@ class Demo {
   /// The fly-over of the town: this many legs of this many frames.
   static constexpr int kFlyLegs = 5;
   static constexpr int kFramesPerLeg = 120;
+  static constexpr const char* kTourFile = "demo/town-tour.txt";
 
   explicit Demo(engine::Console& console) : console_(console) {}
   /// Takes the next step when the console has nothing left to do.
@@ -35,6 +38,7 @@ class Demo {
   void Step(const std::string& line);
   bool SceneChanged();
   void FlyOver();
+  void StartTour();
   void OnMenu();
   void OnTown();
 
@@ -46,7 +50,7 @@ class Demo {
   bool sawLoading_ = false;
   bool townReady_ = false;
   int legsFlown_ = 0;
-  bool walking_ = false;
+  bool touring_ = false;
   bool done_ = false;
 };
 

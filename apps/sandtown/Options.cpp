@@ -31,18 +31,6 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          height > 0 && width <= 16384 && height <= 16384;
 }
 
-bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    out.push_back({line, path + ":" + std::to_string(number)});
-  }
-  return !in.bad();
-}
-
 bool IsFolder(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_directory(path, error);
@@ -101,6 +89,18 @@ bool TakesValue(const std::string& name) {
 }
 
 }  // namespace
+
+bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    out.push_back({line, path + ":" + std::to_string(number)});
+  }
+  return !in.bad();
+}
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
   Options o;

@@ -35,6 +35,9 @@ struct Options {
 /// unknown, lacks its value or has a bad one.
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 
+/// Appends a script file's lines (each named "PATH:LINE"); false when it cannot be read.
+bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out);
+
 /// The text --help prints.
 std::string UsageText();
 

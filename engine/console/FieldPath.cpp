@@ -218,10 +218,46 @@ bool FieldPath::ResolveNode(std::string_view path, ConsoleNode& out, std::string
   return Walk(path, true, out, access, isValue, error);
 }
 
+namespace {
+
+// One axis of a vector value ("....position.y"), read and written through the whole vector.
+template <typename V>
+bool AxisOf(const FieldAccess& whole, int axis, FieldAccess& out) {
+  if (!whole.get().template Is<V>() || axis >= V::length()) return false;
+  out.get = [whole, axis]() {
+    Value value = whole.get();
+    auto v = value.template As<V>();
+    return v ? Value((*v)[axis]) : Value();
+  };
+  if (whole.set)
+    out.set = [whole, axis](const Value& value, std::string& error) {
+      Value current = whole.get();
+      auto v = current.template As<V>();
+      float f = 0;
+      if (!v || !value.ToFloat(f)) return error = "an axis takes a number", false;
+      V changed = *v;
+      changed[axis] = f;
+      return whole.set(Value(changed), error);
+    };
+  return true;
+}
+
+bool VectorAxis(std::string_view path, FieldAccess& out) {
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.size() != dot + 2) return false;
+  int axis = std::string_view("xyzw").find(path[dot + 1]);
+  FieldAccess whole;
+  std::string ignored;
+  if (axis < 0 || !FieldPath::ResolveField(path.substr(0, dot), whole, ignored) || !whole.get) return false;
+  return AxisOf<Vec2>(whole, axis, out) || AxisOf<Vec3>(whole, axis, out) || AxisOf<Vec4>(whole, axis, out);
+}
+
+}  // namespace
+
 bool FieldPath::ResolveField(std::string_view path, FieldAccess& out, std::string& error) {
   ConsoleNode node;
   bool isValue = false;
-  if (!Walk(path, false, node, out, isValue, error)) return false;
+  if (!Walk(path, false, node, out, isValue, error)) return VectorAxis(path, out);
   if (isValue) return true;
   // A path that ends on an object or component reads as its name.
   if (node.kind == ConsoleNode::Kind::Object || node.kind == ConsoleNode::Kind::Component) {

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/console/Console.h"
-#include "engine/console/ConsoleCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +29,7 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
+#include "game/player/PlayerCommands.h"
 #include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
@@ -91,37 +90,6 @@ void UpdateHealthBar(int h, int dmg) {
   if (UIManager::Instance) UIManager::Instance->UpdateHealthBar(h, dmg);
 }
 
-PlayerController* ThePlayer() {
-  if (GameManager::Instance && GameManager::Instance->player) return GameManager::Instance->player.Get();
-  return engine::World::Current().FindObjectOfType<PlayerController>();
-}
-
-void RegisterTeleport() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::ConsoleCommands::Register(
-      "tp", "tp X Y Z", "teleport the player", [](engine::Console& console, const std::vector<engine::Token>& args) {
-        PlayerController* player = ThePlayer();
-        if (!player) return console.Fail("tp: no player in this scene");
-        if (args.size() != 3) return console.Fail("usage: tp X Y Z");
-        engine::Vec3 to{0};
-        for (int k = 0; k < 3; ++k) {
-          Value v = engine::ArgumentValue(args[k]);
-          if (auto* f = std::get_if<float>(&v.data))
-            to[k] = *f;
-          else if (auto* i = std::get_if<int>(&v.data))
-            to[k] = static_cast<float>(*i);
-          else
-            return console.Fail("tp: not a number: " + args[k].text);
-        }
-        player->transform().SetPosition(to);
-        player->airTime = 0;  // a jump across the town is not a fall
-        if (player->controller) player->controller->m_MoveDir = engine::Vec3(0);
-        console.Print("tp: the player is at " + args[0].text + " " + args[1].text + " " + args[2].text);
-      });
-}
-
 }  // namespace
 
 void PlayerController::OnCreate() {
@@ -133,7 +101,7 @@ void PlayerController::OnCreate() {
   }
   controller = GetComponent<FirstPersonController>();
   charCtrl = GetComponent<engine::CapsuleMover>();
-  RegisterTeleport();
+  RegisterPlayerCommands();
 }
 
 void PlayerController::OnStart() { InvokeRepeating("Heal", 10, 8); }

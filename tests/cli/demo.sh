@@ -7,11 +7,14 @@ expect_status 0
 expected=("scene 0 Start" "scene 1 Boot" "scene 2 Menu" "press play" "loading screen" "scene 3 Town")
 # The loading screen leaves once a FirstLoad of the town has run.
 if grep -rqs '"FirstLoad"' "$SOURCE/content/scenes"; then expected+=("town ready"); fi
-# Then the player walks up the street (or the camera flies), reporting five legs.
 printf '%s\n' "${expected[@]}" | diff - <(head -n ${#expected[@]} "$OUT") >&2 || fail "the demo's steps differ (expected above)"
-legs=$(grep -c -E '^(flying over the streets|walking up the street) at -?[0-9]+ -?[0-9]+ -?[0-9]+$' "$OUT" || true)
+# Then the tour: each leg is announced, and its expectations (which fail the
+# run when missed) check that it happened.
 if [[ " ${expected[*]} " == *" town ready "* ]]; then
-  [[ $legs -eq 5 ]] || fail "expected 5 legs of the fly-over, got $legs"
+  legs=("walking up the street" "grabbing a crate and throwing it" "picking up the hidden cassette"
+        "carrying it to the television" "walking into a save point" "dying" "back on the street")
+  printf '%s\n' "${legs[@]}" | diff - <(grep -v -E '^(tp|lookat): ' "$OUT" | tail -n ${#legs[@]}) >&2 ||
+    fail "the tour's legs differ (expected above)"
 fi
 
 first=$(cat "$OUT")

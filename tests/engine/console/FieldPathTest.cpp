@@ -80,6 +80,17 @@ TEST_F(FieldPathTest, ObjectFieldsReadAndWriteTheObjectAndItsTransform) {
   EXPECT_EQ(Err("set @/Town.layer 40"), "error: set @/Town.layer: a layer is a number 0 to 31 or a layer name, not 40");
 }
 
+TEST_F(FieldPathTest, OneAxisOfAVectorReadsAndWritesOnItsOwn) {
+  Run({"set @/Town.transform.position 1,2,3", "set @/Town.transform.position.y 5"});
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(Out("get @/Town.transform.position"), "1 5 3");
+  EXPECT_EQ(Out("get @/Town.transform.position.z"), "3");
+  EXPECT_EQ(Err("expect @/Town.transform.position.x > 0.5"), "");
+  EXPECT_EQ(Err("set @/Town.transform.forward.x 1"), "error: set: @/Town.transform.forward.x is read-only");
+  EXPECT_NE(Err("get @/Town.transform.position.q"), "");
+  EXPECT_NE(Err("get @/Town.tag.x"), "");  // not a vector
+}
+
 TEST_F(FieldPathTest, RegisteredFieldsConvertTheirValuesAndRotationsReadAsEulerDegrees) {
   Run({"set Gauge.count 4", "set Gauge.offset 3,0,4", R"(set Gauge.label "two words")",
        "set Gauge.turn 0,45,0", "set Gauge.enabled false", "set Gauge.target @/Other"});

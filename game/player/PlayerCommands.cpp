@@ -1,0 +1,94 @@
+#include "game/player/PlayerCommands.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/console/CommandLine.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleCommands.h"
+#include "engine/console/FieldPath.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "game/core/GameManager.h"
+#include "game/player/FirstPersonController.h"
+#include "game/player/Look.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+namespace {
+
+using engine::Console;
+using engine::Token;
+using engine::Vec3;
+
+PlayerController* ThePlayer() {
+  if (GameManager::Instance && GameManager::Instance->player) return GameManager::Instance->player.Get();
+  return engine::World::Current().FindObjectOfType<PlayerController>();
+}
+
+bool ReadNumber(const Token& token, float& out) {
+  engine::Value v = engine::ArgumentValue(token);
+  if (auto* f = std::get_if<float>(&v.data)) return out = *f, true;
+  if (auto* i = std::get_if<int>(&v.data)) return out = static_cast<float>(*i), true;
+  return false;
+}
+
+void Teleport(Console& console, const std::vector<Token>& args) {
+  PlayerController* player = ThePlayer();
+  if (!player) return console.Fail("tp: no player in this scene");
+  if (args.size() != 3) return console.Fail("usage: tp X Y Z");
+  Vec3 to{0};
+  for (int k = 0; k < 3; ++k)
+    if (!ReadNumber(args[k], to[k])) return console.Fail("tp: not a number: " + args[k].text);
+  Vec3 shift = to - player->transform().position();
+  player->transform().SetPosition(to);
+  player->airTime = 0;  // a jump across the town is not a fall
+  if (player->controller) player->controller->m_MoveDir = Vec3(0);
+  if (engine::RigidBody* held = player->grabbedRB.Get()) {
+    // What the player holds comes along rather than being dragged through the town.
+    held->transform().SetPosition(held->transform().position() + shift);
+    held->velocity = Vec3(0);
+  }
+  console.Print("tp: the player is at " + args[0].text + " " + args[1].text + " " + args[2].text);
+}
+
+// The middle of what is drawn of the object, or its position.
+Vec3 CentreOf(engine::SceneObject& object) {
+  if (auto* renderer = object.GetComponentInChildren<engine::Renderer>()) return renderer->bounds().center;
+  return object.transform().position();
+}
+
+void LookAt(Console& console, const std::vector<Token>& args) {
+  PlayerController* player = ThePlayer();
+  if (!player || !player->look) return console.Fail("lookat: no player in this scene");
+  if (args.size() != 1) return console.Fail("usage: lookat PATH");
+  engine::ConsoleNode node;
+  std::string error;
+  if (!engine::FieldPath::ResolveNode(args[0].text, node, error) || !node.object)
+    return console.Fail("lookat: not an object: " + args[0].text + (error.empty() ? "" : " (" + error + ")"));
+  Look& look = *player->look;
+  Vec3 d = CentreOf(*node.object) - look.transform().position();
+  float yaw = glm::degrees(std::atan2(d.x, d.z));
+  float pitch = glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z)));  // positive looks down
+  look.yaw = look.fYaw = yaw;
+  look.pitch = look.fPitch = pitch;
+  player->transform().SetRotation(engine::math::Euler(0, yaw, 0));
+  look.transform().SetLocalRotation(engine::math::Euler(pitch, 0, 0));
+  console.Print("lookat: the player faces " + args[0].text);
+}
+
+}  // namespace
+
+void RegisterPlayerCommands() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player", Teleport);
+  engine::ConsoleCommands::Register("lookat", "lookat PATH", "turn the player's view to an object", LookAt);
+}
+
+}  // namespace game
