@@ -44,7 +44,7 @@ Json Crate() {
   Tag(crate, "Phzx");
   Add(crate, Box({1, 1, 1}, "#a0703c"));
   Add(crate, BoxCollider({1, 1, 1}));
-  Add(crate, Json{{"type", "RigidBody"}, {"mass", 10.0}});
+  Add(crate, Json{{"type", "RigidBody"}, {"mass", 5.0}});
   return crate;
 }
 
