@@ -1,5 +1,6 @@
 #include "apps/towngen/TownScene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -98,6 +99,22 @@ Json Player() {
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
 Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
 
+// A lookout outside the ring, north of the centre: a ramp up to a platform
+// high enough that jumping off it hurts.
+Json Lookout() {
+  constexpr double kTop = 12, kRun = 24, kSide = 6, kZ = 139;
+  Json lookout = Object("Lookout");
+  Child(lookout, SolidBox("Tower", {0, kTop / 2, kZ}, {kSide, kTop, kSide}, "#8a8f96"));
+  const double slope = std::atan2(kTop, kRun) * 180 / M_PI;
+  const double length = std::hypot(kTop, kRun) + 0.6;  // a little onto the platform and the ground
+  Json ramp = Object("Ramp", {-kSide / 2 - kRun / 2, kTop / 2 - 0.2, kZ});
+  Turn(ramp, {0, 0, slope});
+  Add(ramp, Box({length, 0.4, 3}, "#6f747b"));
+  Add(ramp, BoxCollider({length, 0.4, 3}));
+  Child(lookout, ramp);
+  return lookout;
+}
+
 // A street lamp with a switch by the spawn, for the player to try.
 Json Lamp() {
   return Json{{"template", "templates/props/lamp.json"},
@@ -154,6 +171,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, StreamPoints(plan));
   Child(town, Props(plan));
   Child(town, Spooky(plan));
+  Child(town, Lookout());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
 }
 

@@ -12,7 +12,8 @@ printf '%s\n' "${expected[@]}" | diff - <(head -n ${#expected[@]} "$OUT") >&2 ||
 # run when missed) check that it happened.
 if [[ " ${expected[*]} " == *" town ready "* ]]; then
   legs=("walking up the street" "grabbing a crate and throwing it" "picking up the hidden cassette"
-        "carrying it to the television" "walking into a save point" "dying" "back on the street")
+        "carrying it to the television" "walking into a save point" "dying" "back on the street"
+        "running up the lookout and jumping off")
   printf '%s\n' "${legs[@]}" | diff - <(grep -v -E '^(tp|lookat): ' "$OUT" | tail -n ${#legs[@]}) >&2 ||
     fail "the tour's legs differ (expected above)"
 fi
