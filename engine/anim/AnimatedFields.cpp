@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -17,10 +18,15 @@ Vec4 Blend(Kind kind, Vec4 a, Vec4 b, float t) {
   return a + (b - a) * t;
 }
 
-Value ToValue(Kind kind, Vec4 v) {
+// The field's registered type decides how [x, y, z] is written.
+Value ToValue(Kind kind, const FieldInfo& field, Vec4 v) {
   switch (kind) {
     case Kind::Float: return Value(v.x);
     case Kind::Bool: return Value(v.x >= 0.5f);
+    case Kind::Vec2: return Value(Vec2(v.x, v.y));
+    case Kind::Vec3:
+      if (field.typeName == FieldCodec<Color>::Name()) return Value(Color{v.x, v.y, v.z, 1});
+      return Value(Vec3(v.x, v.y, v.z));
     case Kind::Color: return Value(Color{v.x, v.y, v.z, v.w});
   }
   return Value();
@@ -29,6 +35,8 @@ Value ToValue(Kind kind, Vec4 v) {
 Vec4 FromValue(const Value& v) {
   if (auto c = v.As<Color>()) return Vec4(c->r, c->g, c->b, c->a);
   if (auto x = v.As<Vec4>()) return *x;
+  if (auto x = v.As<Vec3>()) return Vec4(*x, 1);
+  if (auto x = v.As<Vec2>()) return Vec4(x->x, x->y, 0, 1);
   float f = 0;
   v.ToFloat(f);
   return Vec4(f, 0, 0, 0);
@@ -132,7 +140,8 @@ bool AnimatedFields::Resolve(SceneObject& object, const AnimatorBinding& binding
 
 void AnimatedFields::Write(const AnimatorBinding& binding, Target& target, Vec4 value) {
   std::string error;
-  if (target.field->set(*target.component, ToValue(binding.kind, value), error) || target.reported) return;
+  Value written = ToValue(binding.kind, *target.field, value);
+  if (target.field->set(*target.component, written, error) || target.reported) return;
   Log::Warning("Animator: cannot drive ", binding.component, ".", binding.field, ": ", error);
   target.reported = true;
 }

@@ -24,10 +24,17 @@ class NoReferences final : public LoadContext {
   }
 };
 
+bool IsNumbers(const Json& value, size_t count) {
+  return value.is_array() && value.size() == count &&
+         std::all_of(value.begin(), value.end(), [](const Json& x) { return x.is_number(); });
+}
+
 // The kind of a curve follows the value of its first key.
 AnimationCurve::Kind KindOf(const Json& value) {
   if (value.is_boolean()) return AnimationCurve::Kind::Bool;
   if (value.is_number()) return AnimationCurve::Kind::Float;
+  if (IsNumbers(value, 2)) return AnimationCurve::Kind::Vec2;
+  if (IsNumbers(value, 3)) return AnimationCurve::Kind::Vec3;
   return AnimationCurve::Kind::Color;
 }
 
@@ -41,6 +48,14 @@ bool ReadKeyValue(const Json& value, AnimationCurve::Kind kind, Vec4& out, std::
       if (!value.is_number()) return error = "expected a number", false;
       out = Vec4(value.get<float>(), 0, 0, 0);
       return true;
+    case AnimationCurve::Kind::Vec2:
+      if (!IsNumbers(value, 2)) return error = "expected [x, y] like the first key", false;
+      out = Vec4(value[0].get<float>(), value[1].get<float>(), 0, 1);
+      return true;
+    case AnimationCurve::Kind::Vec3:
+      if (!IsNumbers(value, 3)) return error = "expected [x, y, z] like the first key", false;
+      out = Vec4(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), 1);
+      return true;
     case AnimationCurve::Kind::Color: {
       Color c;
       NoReferences none;
@@ -53,6 +68,7 @@ bool ReadKeyValue(const Json& value, AnimationCurve::Kind kind, Vec4& out, std::
 }
 
 bool ReadKeys(const Json& keys, AnimationCurve& curve, std::string& error) {
+  using Kind = AnimationCurve::Kind;
   if (!keys.is_array() || keys.empty()) return error = "\"keys\" must be a list of [time, value]", false;
   curve.kind = KindOf(keys[0].is_array() && keys[0].size() == 2 ? keys[0][1] : Json());
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -62,12 +78,14 @@ bool ReadKeys(const Json& keys, AnimationCurve& curve, std::string& error) {
       return error = at + "expected [time, value]", false;
     float t = key[0].get<float>();
     if (!curve.times.empty() && t < curve.times.back()) return error = at + "times must not go backwards", false;
+    // [r, g, b] keys read as vectors until a key shows the curve is a colour's.
+    if (curve.kind == Kind::Vec3 && (key[1].is_string() || IsNumbers(key[1], 4))) curve.kind = Kind::Color;
     Vec4 v;
     if (!ReadKeyValue(key[1], curve.kind, v, error)) return error = at + error, false;
     curve.times.push_back(t);
     curve.values.push_back(v);
   }
-  if (curve.kind == AnimationCurve::Kind::Bool) curve.step = true;
+  if (curve.kind == Kind::Bool) curve.step = true;
   return true;
 }
 

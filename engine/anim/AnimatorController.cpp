@@ -184,6 +184,17 @@ bool ReadLayer(const AnimatorController& c, const Json& j, AnimatorLayer& layer,
       error);
 }
 
+// Clips that drive one field must agree on its kind of value; [r, g, b] keys
+// and colour keys agree, as colours.
+bool MergeKinds(AnimationCurve::Kind& binding, AnimationCurve::Kind curve) {
+  using Kind = AnimationCurve::Kind;
+  if (binding == curve) return true;
+  auto colourish = [](Kind k) { return k == Kind::Vec3 || k == Kind::Color; };
+  if (!colourish(binding) || !colourish(curve)) return false;
+  binding = Kind::Color;
+  return true;
+}
+
 // Gives every curve of every state the index of the field it drives.
 bool BindCurves(AnimatorController& c, std::string& error) {
   for (auto& layer : c.layers) {
@@ -197,7 +208,7 @@ bool BindCurves(AnimatorController& c, std::string& error) {
         if (it == c.bindings.end()) {
           c.bindings.push_back({curve.path, curve.component, curve.field, curve.kind});
           it = c.bindings.end() - 1;
-        } else if (it->kind != curve.kind) {
+        } else if (!MergeKinds(it->kind, curve.kind)) {
           return error = "clip " + Quoted(state.clip->name) + " drives " + curve.component + "." + curve.field +
                          " with values of another kind than other clips do",
                  false;

@@ -13,7 +13,9 @@
 //   "transform":  {"position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z] or s}
 //                 local to the parent; rotation as Euler angles in degrees
 //   "components": [{"type": "Door", "openAngle": 90, "hinge": "./Hinge"}, ...]
-//                 "type" is the registered class; every other key sets the field of that name
+//                 "type" is the registered class; every other key sets the field of that name.
+//                 An entry may name its class with "component" instead; then "type" is a field
+//                 like the others: {"component": "Light", "type": "Point", "range": 10}
 //   "children":   [OBJECT, ...]
 //   "template":   "templates/crate.json"
 //                 the object is a copy of that template. The keys above then override it:

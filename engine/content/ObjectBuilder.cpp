@@ -18,6 +18,10 @@ constexpr std::string_view kObjectKeys[] = {"name",       "tag",      "layer",  
 
 std::string Got(const nlohmann::json& j) { return ", got " + codec::JsonKind(j); }
 
+// The key naming a component entry's class: "component" where the entry has it,
+// so that "type" can set a field of that name (Light.type), else "type".
+const char* ClassKey(const nlohmann::json& entry) { return entry.contains("component") ? "component" : "type"; }
+
 }  // namespace
 
 ObjectBuilder::ObjectBuilder(World& world, Scene* scene, std::string_view path, ContentErrors& errors)
@@ -185,9 +189,10 @@ void ObjectBuilder::AddComponent(SceneObject& object, const Json& entry, bool fr
   std::string where = paths_.PathOf(object);
   std::string item = "components item " + std::to_string(index) + ": ";
   if (!entry.is_object()) return Error(where, "", "", item + "expected an object" + Got(entry));
-  auto type = entry.find("type");
+  std::string key = ClassKey(entry);
+  auto type = entry.find(key);
   if (type == entry.end() || !type->is_string())
-    return Error(where, "", "", item + "needs a \"type\" naming a component class");
+    return Error(where, "", "", item + "needs a \"" + key + "\" naming a component class");
   std::string name = type->get<std::string>();
   const TypeInfo* info = TypeRegistry::Get().Find(name);
   if (!info) return Error(where, name, "", "no component class has this name");
@@ -238,8 +243,9 @@ void ObjectBuilder::SetFields() {
     if (!component) continue;
     holder_ = &component->object();
     const TypeInfo& type = component->Type();
+    const std::string classKey = ClassKey(*p.entry);
     for (const auto& [key, value] : p.entry->items()) {
-      if (key == "type") continue;
+      if (key == classKey) continue;
       std::string error;
       if (const FieldInfo* field = type.FindField(key); !field)
         error = "no such field";

@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"([{"states": [{"name": "A", "clip": {"curves": [{"component": "C", "field": "f",
                             "keys": [[1, 0], [0.5, 1]]}]}}]}])",
                       "states[0]: curves[0]: key 1: times must not go backwards"},
+        BadController{R"([{"states": [{"name": "A", "clip": {"curves": [{"component": "C", "field": "f",
+                            "keys": [[0, [0, 0]], [1, [1, 2, 3]]]}]}}]}])",
+                      "curves[0]: key 1: expected [x, y] like the first key"},
+        BadController{R"([{"states": [{"name": "A", "clip": {"curves": [{"component": "C", "field": "f",
+                            "keys": [[0, [0, 0, 0]], [1, 5]]}]}}]}])",
+                      "curves[0]: key 1: expected [x, y, z] like the first key"},
         BadController{R"([{"states": [{"name": "A", "clip": "anim/nothing.clip.json"}]}])",
                       "animation clip anim/nothing.clip.json: cannot be read"},
         BadController{"[]", "needs at least one layer"}));

@@ -8,6 +8,8 @@ ENGINE_REGISTER(EventProbe) {
   type.Field("level", &EventProbe::level)
       .Field("lit", &EventProbe::lit)
       .Field("tint", &EventProbe::tint)
+      .Field("drift", &EventProbe::drift)
+      .Field("offset", &EventProbe::offset)
       .Method("Hit", &EventProbe::Hit)
       .Method("HitWith", &EventProbe::HitWith)
       .Method("Scale", &EventProbe::Scale)

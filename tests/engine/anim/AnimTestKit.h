@@ -24,6 +24,8 @@ class EventProbe : public Behaviour {
   float level = 0;
   bool lit = false;
   Color tint{0, 0, 0, 1};
+  Vec2 drift{0};
+  Vec3 offset{0};
   Animator* stopOnHit = nullptr;  // switched off by the first Hit
 
   void Hit();

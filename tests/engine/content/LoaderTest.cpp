@@ -2,6 +2,7 @@
 
 #include "ContentFixture.h"
 #include "engine/core/Layers.h"
+#include "engine/render/Light.h"
 
 namespace engine::test {
 namespace {
@@ -192,6 +193,27 @@ TEST_F(LoaderTest, TemplateMayNameItselfInAFieldButNotUseItself) {
   EXPECT_TRUE(log.Contains("templates/a.json -> templates/b.json -> templates/a.json"));
   EXPECT_EQ(world.AllObjects().size(), objects);
   EXPECT_EQ(Template::Load("templates/a.json"), nullptr);  // still refused, never half-cached
+}
+
+TEST_F(LoaderTest, ComponentKeyNamesTheClassSoThatTypeSetsAFieldAlsoInTemplateCopies) {
+  Write("templates/lamp.json", R"({"name": "Lamp",
+    "components": [{"component": "Light", "type": "Point", "range": 4}, {"type": "Gadget", "label": "lamp"}]})");
+  WriteScene("Street", R"([
+    {"name": "Street", "children": [
+      {"template": "templates/lamp.json", "name": "LampA"},
+      {"template": "templates/lamp.json", "name": "LampB", "components": [{"component": "Light", "type": "Spot"}]}
+    ]}
+  ])");
+  ASSERT_NE(SceneManager::LoadNow("Street"), nullptr);
+  SceneObject* a = Find("/Street/LampA");
+  SceneObject* b = Find("/Street/LampB");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Light>()->type, LightType::Point);
+  EXPECT_EQ(a->GetComponent<Light>()->range, 4);
+  EXPECT_EQ(a->GetComponent<Gadget>()->label, "lamp");  // entries with only "type" as before
+  EXPECT_EQ(b->GetComponents<Light>().size(), 1u);      // the copy's light takes the override
+  EXPECT_EQ(b->GetComponent<Light>()->type, LightType::Spot);
+  EXPECT_EQ(b->GetComponent<Light>()->range, 4);
 }
 
 }  // namespace
