@@ -222,10 +222,6 @@ void UIManager::OnDestroy() {
 
 void UIManager::OnStart() {
   if (!grabber) FindGrabber();  // the player may come later in the scene file than the HUD
-  // Content cannot name an image's kind (its "type" key names the component),
-  // so the two bars are made filled images here.
-  for (engine::Image* bar : {healthBarImg.Get(), slowMoSlider.Get()})
-    if (bar) bar->type = engine::ImageType::Filled;
   InvokeRepeating("CheckNearMiniGame", 3, 1);
   if (mapZSlider) mapZSlider->onValueChanged.AddListener([self = engine::Ref<UIManager>(this)](float v) {
     if (self) self->OnMapZoomed(v);
