@@ -90,10 +90,13 @@ Json FreeCameraObject(const TownPlan& plan) {
 }
 
 // The player starts on the pavement by the middle crossroads, looking up the street.
+// The player, whose weapon handler fires from the HUD's fire area.
 Json Player() {
+  Json shooter{{"type", "Shooter"}, {"Firetouch", "/HUD/FPSControls/FireArea"}};
   return Json{{"template", "templates/player/player.json"},
               {"name", "PlayerRig"},
-              {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}}};
+              {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}},
+              {"overrides", {{"Player/FPSCamera", {{"components", Json::array({shooter})}}}}}};
 }
 
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.

@@ -1,10 +1,11 @@
 #include "game/player/Grabber.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/combat/Shooter.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -20,12 +21,12 @@ ENGINE_REGISTER(Grabber) {
 
 void Grabber::OnStart() { InvokeRepeating("CheckPickup", 0.1f, 0.1f); }
 
-Grabber::Buttons Grabber::ButtonsFor(std::string_view tag, const Weapon& weapon) {
+Grabber::Buttons Grabber::ButtonsFor(std::string_view tag, const Selected& weapon) {
   Buttons b;
   b.money = tag == "Money";
   b.weaponBuy = tag == "WPN";
-  b.ammoBuy = (tag == "Ammo" && weapon.type != kHand && weapon.type != kGrenade) ||
-              (tag == "Nade" && weapon.type == kGrenade);
+  b.ammoBuy = (tag == "Ammo" && weapon.type != WeaponType::Hand && weapon.type != WeaponType::Grenade) ||
+              (tag == "Nade" && weapon.type == WeaponType::Grenade);
   b.grab = (tag == "Phzx" || tag == "NPC") && weapon.name == "Slap_Rig";
   b.door = tag == "HDoor";
   b.garage = tag == "Propt";
@@ -63,12 +64,11 @@ engine::Ref<engine::SceneObject> Grabber::GetObjectInView() {
   return hit && hit->collider ? &hit->collider->object() : nullptr;
 }
 
-Grabber::Weapon Grabber::SelectedWeapon() {
-  // The weapon handler does not say yet which weapon is selected; the player
-  // starts with bare hands.
-  if (!warnedNoWeapon_) engine::Log::Info("not built yet: Shooter.CurrentGun");
-  warnedNoWeapon_ = true;
-  return Weapon{};
+// Without a weapon handler the player has bare hands.
+Grabber::Selected Grabber::SelectedWeapon() {
+  GameManager* gm = GameManager::Instance.Get();
+  Weapon* gun = gm && gm->shooter ? gm->shooter->CurrentGun.Get() : nullptr;
+  return gun ? Selected{gun->type, gun->object().name} : Selected{};
 }
 
 }  // namespace game

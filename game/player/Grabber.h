@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "game/combat/Weapon.h"
 
 namespace engine {
 class SceneObject;
@@ -17,10 +18,10 @@ class Grabber : public engine::Behaviour {
   ENGINE_CLASS(Grabber, engine::Behaviour)
 
  public:
-  /// The selected weapon as far as the buttons care: its type number and
-  /// the name of its scene object ("Slap_Rig" for the bare hands).
-  struct Weapon {
-    int type = kHand;
+  /// The selected weapon as far as the buttons care: its kind and the name
+  /// of its scene object ("Slap_Rig" for the bare hands).
+  struct Selected {
+    WeaponType type = WeaponType::Hand;
     std::string name = "Slap_Rig";
   };
   /// Which of the six context buttons to show.
@@ -28,9 +29,6 @@ class Grabber : public engine::Behaviour {
     bool money = false, weaponBuy = false, ammoBuy = false, grab = false, door = false, garage = false;
     bool operator==(const Buttons&) const = default;
   };
-  static constexpr int kHand = 2;
-  static constexpr int kGrenade = 4;
-
   int grabDistance = 20;   // reach of both look rays
   int grabLayer = -1;      // layer mask of what GetObjectInView can hit
   bool IsGrabbing = false; // set by the player controller
@@ -40,15 +38,14 @@ class Grabber : public engine::Behaviour {
   /// Updates the HUD's context buttons from what the camera looks at.
   void CheckPickup();
   /// The buttons for looking at something tagged `tag` with `weapon` selected.
-  static Buttons ButtonsFor(std::string_view tag, const Weapon& weapon);
+  static Buttons ButtonsFor(std::string_view tag, const Selected& weapon);
 
  protected:
   void OnStart() override;
 
  private:
-  Weapon SelectedWeapon();
+  static Selected SelectedWeapon();
   void Show(const Buttons& b);
-  bool warnedNoWeapon_ = false;
 };
 
 }  // namespace game

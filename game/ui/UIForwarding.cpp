@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/core/CallByName.h"
 
 namespace game {
 
@@ -15,18 +16,6 @@ namespace {
 engine::Value ReadField(const engine::Object& target, std::string_view field) {
   const engine::FieldInfo* info = target.Type().FindField(field);
   return info ? info->get(target) : engine::Value();
-}
-
-void Call(engine::Object& target, std::string_view method, const engine::Value& arg, engine::Value* result) {
-  const engine::MethodInfo* info = target.Type().FindMethod(method);
-  if (!info) {
-    engine::Log::Info("not built yet: ", target.Type().Name(), ".", method);
-    return;
-  }
-  std::vector<engine::Value> args;
-  if (info->arity > 0) args.push_back(arg);
-  engine::Value ignored;
-  engine::InvokeByName(target, target.Type(), method, args, result ? result : &ignored);
 }
 
 }  // namespace
@@ -48,8 +37,12 @@ bool ReadBoolField(const engine::Object& target, std::string_view field) {
   return b && *b;
 }
 
+// Passes the button's argument only to a method that takes one.
 void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg) {
-  Call(target, method, arg, nullptr);
+  const engine::MethodInfo* info = target.Type().FindMethod(method);
+  std::vector<engine::Value> args;
+  if (info && info->arity > 0) args.push_back(std::move(arg));
+  CallByName(target, method, std::move(args));
 }
 
 void CallOrStubGlobal(std::string_view typeName, std::string_view method, engine::Value arg) {

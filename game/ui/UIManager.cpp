@@ -168,7 +168,9 @@ ENGINE_REGISTER(UIManager) {
       .Method("CheckNearMiniGame", &Self::CheckNearMiniGame)
       .Method("OnMapZoomed", &Self::OnMapZoomed)
       .Method("GetNews", &Self::GetNews)
-      .Method("UpdateMiniMap", &Self::UpdateMiniMap);
+      .Method("UpdateMiniMap", &Self::UpdateMiniMap)
+      .Method("ShowTutorial", &Self::ShowTutorial)
+      .Method("NavTutorial", &Self::NavTutorial);
 }
 
 namespace {
@@ -485,25 +487,5 @@ void UIManager::ResetCar() {
 
 void UIManager::SetShootRockets(bool on) { shootRockets = on; }
 void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
-
-// --- Map, pause and mini-game screens (built with the map and pause screens) ---
-
-void UIManager::PauseGame() { engine::Log::Info("not built yet: UIManager.PauseGame"); }
-void UIManager::ResumeGame() { engine::Log::Info("not built yet: UIManager.ResumeGame"); }
-void UIManager::GameOver() { engine::Log::Info("not built yet: UIManager.GameOver"); }
-void UIManager::ShowMobile(bool) { engine::Log::Info("not built yet: UIManager.ShowMobile"); }
-void UIManager::OnMapZoomed(float) { engine::Log::Info("not built yet: UIManager.OnMapZoomed"); }
-void UIManager::GetNews() { engine::Log::Info("not built yet: UIManager.GetNews"); }
-
-// These two run every second and every frame: one line is enough.
-void UIManager::CheckNearMiniGame() {
-  static bool told = false;
-  if (!std::exchange(told, true)) engine::Log::Info("not built yet: UIManager.CheckNearMiniGame");
-}
-
-void UIManager::UpdateMiniMap() {
-  static bool told = false;
-  if (!std::exchange(told, true)) engine::Log::Info("not built yet: UIManager.UpdateMiniMap");
-}
 
 }  // namespace game

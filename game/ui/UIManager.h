@@ -130,14 +130,26 @@ class UIManager : public engine::Behaviour {
   void SetShootRockets(bool on);
   void SetShootBulletsH(bool on);
 
-  // --- Map, pause and mini-game screens ---
+  // --- Pause, game-over, tutorial, phone and map screens ---
+  /// The pause screen, with game time stopped.
   void PauseGame();
+  /// Back from the pause screen; slow motion, if it was running, carries on.
   void ResumeGame();
+  /// The game-over screen with a random one of `gameOverMsgs`.
   void GameOver();
+  void ShowTutorial(bool show);
+  /// Turns the tutorial's page by `next` (+1 or -1), staying within the pages.
+  void NavTutorial(int next);
+  /// Slides the phone in or out.
   void ShowMobile(bool show);
+  /// Offers the first mini-game station within 15 of the player (or the
+  /// wanted notice instead while the police are after the player).
   void CheckNearMiniGame();
+  /// The map picture's scale follows the zoom slider.
   void OnMapZoomed(float value);
+  /// Fills the pause screen's news from the remote settings ("$" breaks lines).
   void GetNews();
+  /// Moves and turns the mini-map under the player.
   void UpdateMiniMap();
 
   /// The clock text for a time of day in hours: 7.5 reads "07:30".

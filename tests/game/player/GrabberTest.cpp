@@ -24,12 +24,12 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 using Buttons = Grabber::Buttons;
-using Weapon = Grabber::Weapon;
+using Weapon = Grabber::Selected;
 
 TEST(GrabberButtons, EachTagShowsItsButtonForTheSelectedWeapon) {
   const Weapon hands{};
-  const Weapon pistol{3, "Pistol_Rig"};
-  const Weapon grenade{4, "Grenade_Rig"};
+  const Weapon pistol{WeaponType::Pistol, "Pistol_Rig"};
+  const Weapon grenade{WeaponType::Grenade, "Grenade_Rig"};
   struct Case {
     const char* tag;
     Weapon weapon;

@@ -131,25 +131,13 @@ TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
 TEST_F(HudTest, EscapeClosesTheOpenMapBeforeAnythingElse) {
   hud->Map->SetActive(true);
   engine::Time::SetTimeScale(0);
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::Escape);
-    EXPECT_FALSE(hud->Map->activeSelf());
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    EXPECT_FALSE(cap.Contains("PauseGame"));
-    EXPECT_FALSE(cap.Contains("ResumeGame"));
-  }
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::Escape);  // running: pauses
-    EXPECT_TRUE(cap.Contains("UIManager.PauseGame"));
-  }
-  engine::Time::SetTimeScale(0);
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::Escape);  // paused without the map: resumes
-    EXPECT_TRUE(cap.Contains("UIManager.ResumeGame"));
-  }
+  Press(engine::Key::Escape);  // closes the map, no pause screen
+  EXPECT_FALSE(hud->Map->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  Press(engine::Key::Escape);  // running: pauses
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  Press(engine::Key::Escape);  // paused without the map: resumes
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(HudTest, StuntScoreGrantsOneUnitPerHundredPointsHalvedInLowGravity) {

@@ -1,0 +1,336 @@
+// The weapon handler: fire control at the weapon's rate, the per-shot view
+// effects, what a shot does by the tag of what it hits, and switching weapons.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "game/player/Interactable.h"
+#include "tests/game/combat/CombatFixture.h"
+
+namespace game::test {
+
+ENGINE_REGISTER(SpyMan) {}
+
+/// A world manager whose bullet-mark pool is a single mark.
+class DecalPool : public GameManager {
+  ENGINE_CLASS(DecalPool, GameManager)
+
+ public:
+  engine::Ref<SceneObject> mark;
+  engine::Ref<SceneObject> GetBulletDecal() { return mark; }
+};
+
+ENGINE_REGISTER(DecalPool) { type.Method("GetBulletDecal", &DecalPool::GetBulletDecal); }
+
+namespace {
+
+using ShooterTest = CombatTest;
+
+TEST_F(ShooterTest, SwitchingWrapsAroundAndSkipsLockedWeapons) {
+  std::vector<std::pair<bool, Weapon*>> steps = {
+      {true, pistol}, {true, grenade}, {true, hands}, {false, grenade}, {false, pistol}, {false, hands}};
+  for (auto [next, want] : steps) {
+    Weapon* before = shooter->CurrentGun;
+    shooter->SwitchWeapon(next);
+    ASSERT_EQ(shooter->CurrentGun, want) << (next ? "next" : "previous") << " from " << before->name();
+    EXPECT_TRUE(want->object().activeSelf());
+    EXPECT_TRUE(want->icon->activeSelf());
+    EXPECT_FALSE(before->object().activeSelf());
+    EXPECT_FALSE(before->icon->activeSelf());
+    EXPECT_TRUE(want->CanShoot);
+    EXPECT_EQ(shooter->Guns[static_cast<size_t>(shooter->currGunId)], want);
+  }
+  EXPECT_FALSE(rifle->object().activeSelf());
+}
+
+TEST_F(ShooterTest, SelectingTheGrenadeCopiesItsStoredReserve) {
+  engine::Prefs::SetInt("NADE", 3);
+  Select(grenade);
+  EXPECT_EQ(shooter->totalGrenades, 2);  // one in the hand
+  world.Frame(kFrame);
+  EXPECT_EQ(grenade->ammo, 2);
+}
+
+TEST_F(ShooterTest, HoldingFiresAtOnceThenEveryWholeNumberOfFramesPastTheGap) {
+  Select(pistol);
+  world.Frame(kFrame);
+  pistol->timeGap = 0.1f;
+  pistol->magSize = pistol->loadedBullets = 50;
+  constexpr float dt = 0.03f;  // 0.09 after three frames, 0.12 after four
+  std::vector<int> shotFrames;
+  fire->pressed = true;
+  for (int frame = 0; frame < 13; ++frame) {
+    int before = pistol->loadedBullets;
+    world.Frame(dt);
+    if (pistol->loadedBullets < before) shotFrames.push_back(frame);
+  }
+  EXPECT_EQ(shotFrames, (std::vector<int>{0, 4, 8, 12}));
+
+  // Released right after a shot, tapping again does not fire before the gap is over.
+  fire->pressed = false;
+  world.Frame(dt);
+  fire->pressed = true;
+  int before = pistol->loadedBullets;
+  world.Frame(dt);
+  EXPECT_EQ(pistol->loadedBullets, before);
+  fire->pressed = false;
+  Run(0.2f, dt);
+  EXPECT_EQ(shooter->timer, Shooter::kReady);
+  fire->pressed = true;
+  world.Frame(dt);
+  EXPECT_EQ(pistol->loadedBullets, before - 1);
+}
+
+TEST_F(ShooterTest, EmptyMagazineStartsOneReloadAndAnEmptyReserveNone) {
+  Select(pistol);
+  world.Frame(kFrame);
+  pistol->loadedBullets = 0;
+  fire->pressed = true;
+  world.Frame(kFrame);
+  EXPECT_FALSE(pistol->CanShoot);  // reloading
+  EXPECT_EQ(pistol->ammo, 88);
+
+  pistol->ammo = 0;
+  pistol->CanShoot = true;
+  Run(0.5f);
+  EXPECT_TRUE(pistol->CanShoot);
+  EXPECT_EQ(pistol->loadedBullets, 0);
+}
+
+TEST_F(ShooterTest, RecoilKicksTheViewForOneFrameAndBackDownAfterATenth) {
+  Select(pistol);
+  world.Frame(kFrame);
+  pistol->recoil = 5;
+  pistol->shootFOV = 80;
+  fire->pressed = true;
+  world.Frame(kFrame);
+  fire->pressed = false;
+  EXPECT_FLOAT_EQ(look->pitch, -5);
+  EXPECT_EQ(shooter->tarFOV, 80);
+  world.Frame(kFrame);
+  EXPECT_FLOAT_EQ(look->pitch, -5);  // once only
+  EXPECT_EQ(look->recoil, 0);
+  float kicked = shooter->cam->fieldOfView;
+  EXPECT_GT(kicked, 60);
+  float pitchBack = 0;
+  for (int frame = 0; frame < 10 && pitchBack == 0; ++frame) {
+    world.Frame(kFrame);
+    if (look->pitch > -5) pitchBack = look->pitch;
+  }
+  EXPECT_FLOAT_EQ(pitchBack, 0);
+  EXPECT_EQ(shooter->tarFOV, 60);
+  Run(0.5f);
+  EXPECT_NEAR(shooter->cam->fieldOfView, 60, 0.1f);
+}
+
+TEST_F(ShooterTest, PersonHitAboveTwoPointThreeIsAHeadShotForDoubleDamage) {
+  struct Case {
+    float height;
+    int damage;
+    bool head;
+  } cases[] = {{2.31f, 40, true}, {2.3f, 20, false}, {1.2f, 20, false}};
+  auto* man = Target("PPL")->AddComponent<SpyMan>();
+  Select(pistol);
+  pistol->damageForce = 100;
+  for (const Case& c : cases) {
+    eyes->transform().SetPosition({0, c.height, 0});
+    ui->anim->ResetTrigger("CrossHit");
+    shooter->Shoot();
+    ASSERT_FALSE(man->hits.empty()) << c.height;
+    EXPECT_EQ(man->hits.back().damage, c.damage) << c.height;
+    EXPECT_EQ(man->hits.back().head, c.head) << c.height;
+    EXPECT_EQ(man->hits.back().force, Vec3(0, 0, 100));
+    EXPECT_TRUE(CrossHairBlinked());
+    EXPECT_TRUE(fx->bloodPs->isPlaying());
+  }
+}
+
+TEST_F(ShooterTest, HandsStoreThePersonForTheStrikeAndRagdollsGetNoBlink) {
+  auto* man = Target("PPL", 2)->AddComponent<SpyMan>();
+  shooter->Shoot();
+  EXPECT_TRUE(man->hits.empty());
+  EXPECT_EQ(hands->man, man);
+  EXPECT_TRUE(CrossHairBlinked());
+  hands->PlayShot();
+  EXPECT_EQ(man->hits.size(), 1u);
+
+  man->object().tag = "NPC";
+  auto* body = man->object().AddComponent<engine::RigidBody>();
+  body->useGravity = false;
+  engine::Physics::SyncTransforms();
+  ui->anim->ResetTrigger("CrossHit");
+  shooter->Shoot();
+  EXPECT_EQ(hands->rb, body);
+  EXPECT_FALSE(CrossHairBlinked());
+  EXPECT_EQ(body->velocity, Vec3(0));
+}
+
+TEST_F(ShooterTest, HandsReachTwiceAsFarWhileEnlargedButGunsDoNot) {
+  auto* man = Target("PPL", 4.5f)->AddComponent<SpyMan>();
+  pistol->range = 3;
+  struct Case {
+    Weapon* gun;
+    float scale;
+    bool reaches;
+  } cases[] = {{hands, 1, false}, {hands, 2, true}, {pistol, 2, false}};
+  for (const Case& c : cases) {
+    player->transform().SetLocalScale({1, c.scale, 1});
+    engine::Physics::SyncTransforms();
+    Select(c.gun);
+    c.gun->hitThisTime = false;
+    c.gun->man = nullptr;
+    shooter->Shoot();
+    bool reached = c.gun == hands ? c.gun->man == man : !man->hits.empty();
+    EXPECT_EQ(reached, c.reaches) << c.gun->name() << " at scale " << c.scale;
+  }
+}
+
+TEST_F(ShooterTest, ShotBodiesAndPropsAreMovedAlongTheView) {
+  Select(pistol);
+  pistol->damageForce = 100;
+  SceneObject* ragdoll = Target("NPC", 3);
+  auto* limb = ragdoll->AddComponent<engine::RigidBody>();
+  limb->useGravity = false;
+  limb->mass = 2;
+  engine::Physics::SyncTransforms();
+  shooter->Shoot();
+  world.Frame(kFrame);  // the impulse acts at the next step
+  EXPECT_GT(limb->velocity.z, 10);
+  EXPECT_TRUE(fx->bloodPs->isPlaying());
+  world.DestroyImmediate(ragdoll);
+
+  // A loose prop without a body gets one, moving at a fifth of the force.
+  SceneObject* crate = Target("Phzx", 3);
+  engine::LogCapture log;
+  shooter->Shoot();
+  auto* body = crate->GetComponent<engine::RigidBody>();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->velocity, Vec3(0, 0, 20));
+  EXPECT_TRUE(log.Contains("TargetPhzx"));
+  EXPECT_TRUE(fx->hitPs->isPlaying());
+}
+
+TEST_F(ShooterTest, InteractiveThingsReactAndWallsAskForABulletMark) {
+  Select(pistol);
+  SceneObject* lamp = Target("Act", 3);
+  SceneObject* bulb = world.CreateObject("Bulb");
+  auto* it = lamp->AddComponent<Interactable>();
+  it->Music = false;
+  it->switchLight = true;
+  it->thingToSwitch = bulb;
+  shooter->Shoot();
+  EXPECT_FALSE(bulb->activeSelf());
+  EXPECT_TRUE(CrossHairBlinked());
+  world.DestroyImmediate(lamp);
+
+  Target("Untagged", 3);
+  engine::LogCapture log;
+  shooter->Shoot();
+  EXPECT_TRUE(log.Contains("not built yet: GameManager.GetBulletDecal"));
+  EXPECT_TRUE(fx->hitPs->isPlaying());
+
+  // The hands leave no mark.
+  Select(hands);
+  log.Clear();
+  fx->hitPs->Stop();
+  fx->hitPs->Clear();
+  hands->range = 10;
+  shooter->Shoot();
+  EXPECT_FALSE(log.Contains("GetBulletDecal"));
+  EXPECT_TRUE(fx->hitPs->isPlaying());
+}
+
+TEST_F(ShooterTest, BulletMarkLiesOnTheSurfaceSizedByDamageAndMovesWithTheThingHit) {
+  auto* pool = world.CreateObject("Pool")->AddComponent<DecalPool>();
+  ASSERT_EQ(GameManager::Instance, pool);
+  pool->mark = world.CreateObject("Mark");
+  SceneObject* wall = Target("Untagged", 3);
+  Select(pistol);
+  pistol->gunDamage = 20;
+  shooter->Shoot();
+  engine::Transform& mark = pool->mark->transform();
+  EXPECT_EQ(mark.parent(), &wall->transform());
+  EXPECT_NEAR(mark.position().z, 3, 1e-4f);
+  EXPECT_NEAR(mark.position().y, 1.6f, 1e-4f);
+  EXPECT_NEAR(glm::dot(mark.forward(), Vec3(0, 0, -1)), 1, 1e-4f);  // along the wall's normal
+  EXPECT_NEAR(mark.lossyScale().x, 1.4f, 1e-4f);
+  wall->transform().SetPosition({2, 2, 3.5f});
+  EXPECT_NEAR(mark.position().x, 2, 1e-4f);
+}
+
+TEST_F(ShooterTest, AShotAtNothingStillKicksAndUsesABullet) {
+  Select(pistol);
+  world.Frame(kFrame);
+  pistol->recoil = 3;
+  shooter->Shoot();
+  EXPECT_EQ(pistol->loadedBullets, 5);
+  EXPECT_EQ(look->recoil, 3);
+  EXPECT_EQ(shooter->tarFOV, pistol->shootFOV);
+  EXPECT_FALSE(fx->hitPs->isPlaying());
+}
+
+TEST_F(ShooterTest, LauncherFiresItsRocketThenACopyWhileTheFirstFlies) {
+  Weapon* launcher = MakeWeapon("Launcher_Rig", WeaponType::launcher);
+  launcher->magSize = 1;
+  launcher->timeGap = 0.5f;
+  launcher->shopAmmo = 3;
+  launcher->fakeRocket = world.CreateObject("FakeRocket");
+  shooter->Guns.push_back(launcher);
+  SceneObject* rocket = world.CreateObject("Rocket");
+  rocket->SetActive(false);
+  shooter->rocket = rocket;
+  Select(launcher);
+  world.Frame(kFrame);
+  int reserve = launcher->ammo;
+
+  engine::LogCapture log;
+  shooter->Shoot();
+  EXPECT_TRUE(rocket->activeSelf());
+  EXPECT_TRUE(log.Contains("not built yet: Rocket.Fire"));
+  EXPECT_EQ(launcher->loadedBullets, 0);
+  EXPECT_FALSE(launcher->fakeRocket->activeSelf());
+
+  Run(0.6f);  // the timed reload
+  EXPECT_TRUE(launcher->fakeRocket->activeSelf());
+  EXPECT_EQ(launcher->loadedBullets, 1);
+  EXPECT_EQ(launcher->ammo, reserve - 1);
+
+  size_t objects = world.AllObjects().size();
+  shooter->Shoot();  // the first is still flying: a copy goes
+  EXPECT_EQ(world.AllObjects().size(), objects + 1);
+  EXPECT_TRUE(rocket->activeSelf());
+}
+
+TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout) {
+  sound->runMusic = engine::AudioClip::Get("run_music");
+  SceneObject* bystander = world.CreateObject("Bystander");
+  bystander->tag = "PPL";
+  bystander->transform().SetPosition({4, 1, 0});  // near, off the line of the throw
+  bystander->AddComponent<engine::BoxCollider>();
+  bystander->AddComponent<ManAI>();
+  engine::Physics::SyncTransforms();
+  engine::Prefs::SetInt("NADE", 4);
+  Select(grenade);
+  world.Frame(kFrame);
+  Played();
+
+  engine::LogCapture log;
+  shooter->Shoot();
+  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  EXPECT_EQ(grenade->loadedBullets, 0);
+  EXPECT_EQ(shooter->totalGrenades, 3);
+  world.Frame(kFrame);
+  EXPECT_EQ(Played(), std::vector<std::string>{"run_music"});
+
+  GameManager::Instance->AllowRunMusic();
+  grenade->shopAmmo = 0;  // snowballs
+  grenade->throwPow = 20;
+  log.Clear();
+  shooter->Shoot();
+  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  world.Frame(kFrame);
+  EXPECT_TRUE(Played().empty());
+}
+
+}  // namespace
+}  // namespace game::test
