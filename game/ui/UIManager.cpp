@@ -458,7 +458,7 @@ void UIManager::Aim() {
 
 void UIManager::ChangeWeapon(bool next) {
   if (GameManager::Instance && GameManager::Instance->shooter)
-    CallOrStub(*GameManager::Instance->shooter, "SwitchWeapon", next);
+    GameManager::Instance->shooter->SwitchWeapon(next);
 }
 
 void UIManager::LookBack(bool back) {
