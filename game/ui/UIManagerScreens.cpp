@@ -45,7 +45,13 @@ void UIManager::PauseGame() {
 void UIManager::ResumeGame() {
   if (anim) anim->SetBool("Pause", false);
   engine::Time::SetTimeScale(1);
-  if (FxManager* fx = FxManager::Instance.Get(); fx && fx->IsSlowMo) fx->SLowMo(fx->scale);
+  // Slow motion carries on at its own scale. It multiplies the physics step
+  // and the look sensitivity as it starts, so it starts again from normal
+  // speed, or every pause would shrink them further.
+  if (FxManager* fx = FxManager::Instance.Get(); fx && fx->IsSlowMo) {
+    fx->NormalMo();
+    fx->SLowMo(fx->scale);
+  }
 }
 
 void UIManager::GameOver() {

@@ -17,8 +17,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/fx/FxManager.h"
-#include "game/scenes/FirstLoad.h"
+#include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
+#include "game/player/Secret.h"
+#include "game/scenes/FirstLoad.h"
 #include "game/scenes/MySceneManager.h"
 
 namespace game::test {
@@ -131,6 +133,7 @@ TEST_F(TownTest, TagsAreTheGamesOwnAndSitOnTheRightObjects) {
       {"Tv", 1, [&](SceneObject* o) { return trigger(o) && !o->transform().children().empty(); }},
       {"HDoor", 4, [](SceneObject* o) { return o->GetComponent<Collider>() != nullptr; }},
       {"MainCamera", 1, [](SceneObject* o) { return o->GetComponent<engine::Camera>() != nullptr; }},
+      {"Act", 2, [](SceneObject* o) { return o->GetComponent<Interactable>() != nullptr; }},
   };
   const std::set<std::string> known = {"Untagged", "MainCamera", "Player", "PPL", "NPC", "Car", "CDoor", "Wheel",
                                        "Phzx", "Act", "Money", "WPN", "Ammo", "Nade", "HDoor", "Propt", "Fence",
@@ -146,6 +149,20 @@ TEST_F(TownTest, TagsAreTheGamesOwnAndSitOnTheRightObjects) {
     }
   }
   for (const Rule& r : rules) EXPECT_GE(counts[r.tag], r.atLeast) << r.tag;
+}
+
+// The radio stands in the shop with the television; the cassette that
+// belongs in it is hidden in another district.
+TEST_F(TownTest, TheRadioSharesTheTelevisionsShopAndTheCassetteHidesElsewhere) {
+  SceneObject *tv = nullptr, *radio = nullptr, *cassette = nullptr;
+  for (SceneObject* o : Objects()) {
+    if (o->tag == "Tv") tv = o;
+    if (o->name == "Radio") radio = o;
+    if (o->GetComponent<Secret>()) cassette = o;
+  }
+  ASSERT_TRUE(tv && radio && cassette);
+  EXPECT_EQ(radio->transform().parent(), tv->transform().parent());
+  EXPECT_NE(cassette->scene(), tv->scene());
 }
 
 TEST_F(TownTest, ManagersAreTiedToTheTownsObjects) {

@@ -12,9 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
+#include "game/fx/FxManager.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 
 namespace game::test {
@@ -230,6 +233,86 @@ TEST(HudTemplateTest, EveryElementIsWiredAndTheAnimationsShow) {
   for (int i = 0; i < 90; ++i) world.Frame(1 / 60.0f);
   EXPECT_FLOAT_EQ(alphaOf("HurtImg"), 0);
   EXPECT_FLOAT_EQ(alphaOf("FlashImg"), 0);
+}
+
+TEST_F(HudTest, TutorialPagesTurnWithinTheirRange) {
+  hud->tutPages = {world.CreateObject("Page1"), Hidden("Page2"), Hidden("Page3")};
+  auto shown = [&] {
+    std::string pages;
+    for (auto& p : hud->tutPages) pages += p->activeSelf() ? '1' : '0';
+    return pages;
+  };
+  hud->NavTutorial(-1);
+  EXPECT_EQ(shown(), "100");
+  hud->NavTutorial(1);
+  hud->NavTutorial(1);
+  hud->NavTutorial(1);
+  EXPECT_EQ(shown(), "001");
+  hud->Tutorial = world.CreateObject("Tutorial");
+  hud->ShowTutorial(false);
+  hud->ShowTutorial(true);  // the page survives closing and reopening
+  EXPECT_EQ(hud->pgid, 2);
+}
+
+TEST_F(HudTest, ResumingDuringSlowMotionKeepsItAtItsOwnScaleHoweverOftenPaused) {
+  auto* fx = world.CreateObject("Fx")->AddComponent<FxManager>();
+  world.Frame(1 / 60.0f);
+  fx->scale = 0.5f;
+  fx->SLowMo(fx->scale);
+  for (int pause = 0; pause < 3; ++pause) {
+    hud->PauseGame();
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    hud->ResumeGame();
+  }
+  EXPECT_TRUE(fx->IsSlowMo);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.01f);
+  fx->NormalMo();
+}
+
+TEST_F(HudTest, GameOverNewsAndTheMiniMap) {
+  hud->gameOverTxt = MakeText("GameOver");
+  hud->gameOverTxt->text = "unchanged";
+  hud->GameOver();  // no lines: the text stays
+  EXPECT_EQ(hud->gameOverTxt->text, "unchanged");
+  hud->gameOverMsgs = {"你挂了"};
+  hud->GameOver();
+  EXPECT_EQ(hud->gameOverTxt->text, "你挂了");
+
+  hud->newsText = MakeText("News");
+  hud->GetNews();  // nothing fetched: the two-line default
+  EXPECT_EQ(hud->newsText->text, "Could not connect to the server!\nPlease Connect to the Internet");
+
+  auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->player = world.CreateObject("Player")->AddComponent<PlayerController>();
+  gm->player->transform().SetPosition({10, 0, -20});
+  SceneObject* map = world.CreateObject("MiniMap");
+  auto* rect = map->AddComponent<engine::RectTransform>();
+  hud->miniMap = map;
+  hud->UpdateMiniMap();
+  EXPECT_NEAR(rect->anchoredPosition().x, -12.85f, 1e-4f);
+  EXPECT_NEAR(rect->anchoredPosition().y, 25.7f, 1e-4f);
+}
+
+TEST_F(HudTest, AMiniGameStationWithinFifteenIsOfferedUnlessThePoliceAreAfterThePlayer) {
+  auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->player = world.CreateObject("Player")->AddComponent<PlayerController>();
+  hud->PlayMG_Btn = Hidden("Play");
+  hud->wanted_msg = Hidden("WantedMsg");
+  SceneObject* station = world.CreateObject("Hoops");
+  hud->MiniGames = {station};
+  struct Case {
+    float distance;
+    int wanted;
+    bool button, notice;
+  } cases[] = {{14.9f, 0, true, false}, {15, 0, false, false}, {14.9f, 1, false, true}};
+  for (const Case& c : cases) {
+    station->transform().SetPosition({c.distance, 0, 0});
+    gm->wantedLevel = c.wanted;
+    hud->CheckNearMiniGame();
+    EXPECT_EQ(hud->PlayMG_Btn->activeSelf(), c.button) << c.distance << " wanted " << c.wanted;
+    EXPECT_EQ(hud->wanted_msg->activeSelf(), c.notice) << c.distance << " wanted " << c.wanted;
+  }
 }
 
 }  // namespace
