@@ -143,4 +143,27 @@ void PlanPark(Block& block, Rng& rng) {
   AddCrate(block, lot.cx() + 4, lot.cz() + 5, rng);
 }
 
+void PlanLooseProps(Block& block, Rng& rng) {
+  static const char* const kNames[] = {"Barrel", "Cone", "Bin"};
+  const Rect& lot = block.lot;
+  int count = rng.Int(2, 4);
+  for (int k = 0, tries = 0; k < count && tries < 40; ++tries) {
+    V3 at{lot.cx() + Round(rng.Uniform(-7, 7), 0.1), layout::kLotTop, lot.cz() + Round(rng.Uniform(-7, 7), 0.1)};
+    auto near = [&](V3 other, double reach) { return std::hypot(other.x - at.x, other.z - at.z) < reach; };
+    // Clear of the crates, the other props, the trees and a park's save point in the middle.
+    bool crowded = near({lot.cx(), 0, lot.cz()}, 2.5) ||
+                   std::any_of(block.crates.begin(), block.crates.end(), [&](const Crate& c) { return near(c.position, 1.8); }) ||
+                   std::any_of(block.props.begin(), block.props.end(), [&](const LooseProp& p) { return near(p.position, 1.8); }) ||
+                   std::any_of(block.trees.begin(), block.trees.end(), [&](const Tree& t) { return near(t.base, 1.2); });
+    if (crowded) continue;
+    LooseProp prop;
+    prop.kind = static_cast<PropKind>(rng.Int(0, 2));
+    prop.name = Numbered(kNames[static_cast<int>(prop.kind)], block.props.size());
+    prop.position = at;
+    prop.yaw = Round(rng.Uniform(0, 360), 1);
+    block.props.push_back(prop);
+    ++k;
+  }
+}
+
 }  // namespace towngen

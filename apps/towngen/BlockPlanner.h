@@ -12,5 +12,7 @@ void PlanBuildings(Block& block, Rng& rng);
 /// Trees on a jittered grid clear of the two paths, fences along the edges
 /// with an entrance on each side, and a couple of crates.
 void PlanPark(Block& block, Rng& rng);
+/// Barrels, cones and bins about the courtyard or park, clear of its crates.
+void PlanLooseProps(Block& block, Rng& rng);
 
 }  // namespace towngen

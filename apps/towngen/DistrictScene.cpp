@@ -25,12 +25,19 @@ Json CrateObject(const Crate& c) {
   return Scale(crate, c.scale);
 }
 
+Json PropObject(const LooseProp& p) {
+  const char* path = p.kind == PropKind::Barrel ? templates::kBarrel : p.kind == PropKind::Cone ? templates::kCone : templates::kBin;
+  Json prop = TemplateCopy(path, p.name, p.position);
+  return Yaw(prop, p.yaw);
+}
+
 Json BlockObject(const Block& block) {
   Json group = Object(block.name);
   for (const Building& b : block.buildings) Child(group, BuildingObject(b));
   for (const Tree& t : block.trees) Child(group, TreeObject(t));
   for (const Fence& f : block.fences) Child(group, FenceObject(f));
   for (const Crate& c : block.crates) Child(group, CrateObject(c));
+  for (const LooseProp& p : block.props) Child(group, PropObject(p));
   return group;
 }
 

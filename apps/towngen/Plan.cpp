@@ -171,6 +171,9 @@ TownPlan MakePlan(std::uint64_t seed) {
   PlanSpinners(plan);
   PlanSpookyStuff(plan, rng);
   PlanCameraPath(plan);
+  // Their own stream, so that adding props moves nothing else in the town.
+  Rng props(seed ^ 0x70726f7073ULL);
+  for (Block& block : plan.blocks) PlanLooseProps(block, props);
   return plan;
 }
 

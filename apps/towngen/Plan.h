@@ -64,6 +64,16 @@ struct Crate {
   double yaw = 0;
 };
 
+/// Loose props besides the crates, for the player to knock about and throw.
+enum class PropKind { Barrel, Cone, Bin };
+
+struct LooseProp {
+  std::string name;
+  PropKind kind = PropKind::Barrel;
+  V3 position;  // on the ground
+  double yaw = 0;
+};
+
 struct Block {
   int i = 0, j = 0;  // column (x) and row (z) of the grid
   std::string name;
@@ -74,6 +84,7 @@ struct Block {
   std::vector<Tree> trees;
   std::vector<Fence> fences;
   std::vector<Crate> crates;
+  std::vector<LooseProp> props;
 };
 
 struct District {

@@ -48,6 +48,21 @@ Json Crate() {
   return crate;
 }
 
+// Loose props: each stands on its root at the ground and is tagged "Phzx",
+// so the player can grab it and a slap or a shot knocks it about.
+Json Loose(const std::string& name, V3 size, double mass, Json mesh) {
+  Json prop = Object(name);
+  Tag(prop, "Phzx");
+  Add(prop, BoxCollider(size, {0, size.y / 2, 0}));
+  Add(prop, Json{{"type", "RigidBody"}, {"mass", mass}});
+  Add(Child(prop, Object("Body", {0, size.y / 2, 0})), std::move(mesh));
+  return prop;
+}
+
+Json Barrel() { return Loose("Barrel", {0.6, 0.9, 0.6}, 8, Mesh("cylinder", {0.6, 0.45, 0.6}, "#2f6f9f")); }
+Json Cone() { return Loose("Cone", {0.4, 0.7, 0.4}, 1.5, Mesh("cone", {0.4, 0.7, 0.4}, "#ff6a13")); }
+Json Bin() { return Loose("Bin", {0.6, 1.0, 0.6}, 6, Mesh("box", {0.6, 1.0, 0.6}, "#3c7a3c")); }
+
 Json SavePoint() {
   Json save = Object("SavePoint");
   Tag(save, "Save");
@@ -86,7 +101,8 @@ Json Sign() {
 
 std::vector<std::pair<std::string, Json>> TownTemplates() {
   return {{templates::kTree, Tree()},         {templates::kFence, Fence()},       {templates::kCrate, Crate()},
-          {templates::kSavePoint, SavePoint()}, {templates::kWindmill, Windmill()}, {templates::kSign, Sign()}};
+          {templates::kSavePoint, SavePoint()}, {templates::kWindmill, Windmill()}, {templates::kSign, Sign()},
+          {templates::kBarrel, Barrel()},       {templates::kCone, Cone()},         {templates::kBin, Bin()}};
 }
 
 }  // namespace towngen
