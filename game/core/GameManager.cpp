@@ -25,6 +25,11 @@ namespace game {
 
 using engine::Vec3;
 
+namespace {
+/// A dropped prop is left simulated while the player is this near.
+constexpr float kPropCleanupDistance = 40;
+}  // namespace
+
 ENGINE_REGISTER(GameManager) {
   using Self = GameManager;
   type.Field("grenade", &Self::grenade)
@@ -89,6 +94,7 @@ ENGINE_REGISTER(GameManager) {
       .Method("DistanceFromPlayer", &Self::DistanceFromPlayer)
       .Method("ScarePeople", &Self::ScarePeople)
       .Method("AllowRunMusic", &Self::AllowRunMusic)
+      .Method("DestroyLastRigidBody", &Self::DestroyLastRigidBody)
       .Method("RideFerrisWheel", &Self::RideFerrisWheel)
       .Method("GrabIt", &Self::GrabIt)
       .Method("BlurCams", &Self::BlurCams)
@@ -195,6 +201,19 @@ void GameManager::ScarePeople(Vec3 pos, bool runMusic) {
 }
 
 void GameManager::AllowRunMusic() { CanPlayRunMusic = true; }
+
+void GameManager::DestroyLastRigidBody() {
+  // A prop destroyed meanwhile (a district unloaded with it) has nothing left to free.
+  while (!grabRbs.empty() && !grabRbs.front()) grabRbs.erase(grabRbs.begin());
+  if (grabRbs.empty()) return;
+  engine::RigidBody* oldest = grabRbs.front().Get();
+  if (DistanceFromPlayer(oldest->transform().position()) <= kPropCleanupDistance) {
+    Invoke("DestroyLastRigidBody", 3);
+    return;
+  }
+  grabRbs.erase(grabRbs.begin());
+  world().Destroy(oldest);
+}
 
 void GameManager::RideFerrisWheel(bool ride) {
   if (player) player->object().SetActive(!ride);

@@ -94,6 +94,9 @@ class GameManager : public engine::Behaviour {
   void ScarePeople(engine::Vec3 pos, bool runMusic);
   /// Lets the run music play again.
   void AllowRunMusic();
+  /// Frees the oldest dropped prop's physics once the player is more than 40
+  /// away from it; nearer, it tries again in 3 s. The prop stays where it lies.
+  void DestroyLastRigidBody();
   /// Swaps the on-foot view for the ferris-wheel camera, or back.
   void RideFerrisWheel(bool ride);
   /// Grabs the object in view, or drops the one held.

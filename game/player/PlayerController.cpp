@@ -18,7 +18,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
@@ -257,10 +256,7 @@ void PlayerController::Drop() {
   GameManager* gm = GameManager::Instance.Get();
   if (grabbedRB->object().tag != "NPC" && gm) {
     gm->grabRbs.push_back(grabbedRB);
-    if (gm->Type().FindMethod("DestroyLastRigidBody"))
-      gm->Invoke("DestroyLastRigidBody", 8);
-    else
-      engine::Log::Info("not built yet: GameManager.DestroyLastRigidBody");
+    gm->Invoke("DestroyLastRigidBody", 8);
   }
   if (glm::length(grabbedRB->velocity) > 10 && AudioManager::Instance)
     AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->throwSound);

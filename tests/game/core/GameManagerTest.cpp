@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -240,6 +242,34 @@ TEST_F(GameManagerTest, FerrisWheelRideSwapsThePlayerForTheWheelCamera) {
   EXPECT_TRUE(player->object().activeSelf());
   EXPECT_TRUE(controls->activeSelf());
   EXPECT_FALSE(wheelCam->activeSelf());
+}
+
+TEST_F(GameManagerTest, DroppedPropsLoseTheirPhysicsOnlyOnceThePlayerIsFarAway) {
+  engine::PhysicsWorld::Attach(world);
+  auto prop = [&](const char* name, Vec3 at) {
+    SceneObject* o = world.CreateObject(name);
+    o->transform().SetPosition(at);
+    return o->AddComponent<engine::RigidBody>();
+  };
+  engine::RigidBody* nearBy = prop("Near", Vec3(20, 0, 5));  // 10 from the player
+  engine::RigidBody* farOff = prop("Far", Vec3(60, 0, 5));   // 50 from the player
+  engine::RigidBody* gone = prop("Gone", Vec3(0, 0, 0));
+  gm->grabRbs = {gone, nearBy, farOff};
+  world.Destroy(&gone->object());
+  world.Frame(1 / 60.0f);
+
+  gm->DestroyLastRigidBody();  // the destroyed one is skipped; the near one waits
+  ASSERT_EQ(gm->grabRbs.size(), 2u);
+  EXPECT_EQ(gm->grabRbs.front().Get(), nearBy);
+  nearBy->transform().SetPosition(Vec3(50.5f, 0, 5));  // 40.5 away: the retry 3 s later frees it
+  for (int i = 0; i < 185; ++i) world.Frame(1 / 60.0f);
+  ASSERT_EQ(gm->grabRbs.size(), 1u);
+  EXPECT_EQ(gm->grabRbs.front().Get(), farOff);
+  EXPECT_TRUE(world.Find("Near"));  // the prop itself stays, without its body
+  EXPECT_FALSE(world.Find("Near")->GetComponent<engine::RigidBody>());
+  gm->DestroyLastRigidBody();
+  EXPECT_TRUE(gm->grabRbs.empty());
+  gm->DestroyLastRigidBody();  // nothing left: nothing happens
 }
 
 }  // namespace
