@@ -143,27 +143,43 @@ void PlanPark(Block& block, Rng& rng) {
   AddCrate(block, lot.cx() + 4, lot.cz() + 5, rng);
 }
 
-void PlanLooseProps(Block& block, Rng& rng) {
-  static const char* const kNames[] = {"Barrel", "Cone", "Bin"};
+namespace {
+
+// A spot in the courtyard or park clear of the crates, the other props, the
+// trees and a park's save point in the middle; false when none turned up.
+bool FreeSpot(const Block& block, Rng& rng, V3& at) {
   const Rect& lot = block.lot;
-  int count = rng.Int(2, 4);
-  for (int k = 0, tries = 0; k < count && tries < 40; ++tries) {
-    V3 at{lot.cx() + Round(rng.Uniform(-7, 7), 0.1), layout::kLotTop, lot.cz() + Round(rng.Uniform(-7, 7), 0.1)};
+  for (int tries = 0; tries < 20; ++tries) {
+    at = {lot.cx() + Round(rng.Uniform(-7, 7), 0.1), layout::kLotTop, lot.cz() + Round(rng.Uniform(-7, 7), 0.1)};
     auto near = [&](V3 other, double reach) { return std::hypot(other.x - at.x, other.z - at.z) < reach; };
-    // Clear of the crates, the other props, the trees and a park's save point in the middle.
     bool crowded = near({lot.cx(), 0, lot.cz()}, 2.5) ||
                    std::any_of(block.crates.begin(), block.crates.end(), [&](const Crate& c) { return near(c.position, 1.8); }) ||
                    std::any_of(block.props.begin(), block.props.end(), [&](const LooseProp& p) { return near(p.position, 1.8); }) ||
                    std::any_of(block.trees.begin(), block.trees.end(), [&](const Tree& t) { return near(t.base, 1.2); });
-    if (crowded) continue;
-    LooseProp prop;
-    prop.kind = static_cast<PropKind>(rng.Int(0, 2));
-    prop.name = Numbered(kNames[static_cast<int>(prop.kind)], block.props.size());
-    prop.position = at;
-    prop.yaw = Round(rng.Uniform(0, 360), 1);
-    block.props.push_back(prop);
-    ++k;
+    if (!crowded) return true;
   }
+  return false;
+}
+
+void AddProp(Block& block, PropKind kind, V3 at, Rng& rng) {
+  static const char* const kNames[] = {"Barrel", "Cone", "Bin", "Cash"};
+  LooseProp prop;
+  prop.kind = kind;
+  prop.name = Numbered(kNames[static_cast<int>(kind)], block.props.size());
+  prop.position = at;
+  prop.yaw = Round(rng.Uniform(0, 360), 1);
+  block.props.push_back(prop);
+}
+
+}  // namespace
+
+void PlanLooseProps(Block& block, Rng& rng) {
+  int count = rng.Int(2, 4);
+  V3 at;
+  for (int k = 0; k < count; ++k)
+    if (FreeSpot(block, rng, at)) AddProp(block, static_cast<PropKind>(rng.Int(0, 2)), at, rng);
+  // Now and then a bundle of notes someone dropped.
+  if (rng.Chance(0.5) && FreeSpot(block, rng, at)) AddProp(block, PropKind::Cash, at, rng);
 }
 
 }  // namespace towngen

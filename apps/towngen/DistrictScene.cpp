@@ -26,7 +26,8 @@ Json CrateObject(const Crate& c) {
 }
 
 Json PropObject(const LooseProp& p) {
-  const char* path = p.kind == PropKind::Barrel ? templates::kBarrel : p.kind == PropKind::Cone ? templates::kCone : templates::kBin;
+  const char* const paths[] = {templates::kBarrel, templates::kCone, templates::kBin, templates::kCash};
+  const char* path = paths[static_cast<int>(p.kind)];
   Json prop = TemplateCopy(path, p.name, p.position);
   return Yaw(prop, p.yaw);
 }

@@ -64,8 +64,9 @@ struct Crate {
   double yaw = 0;
 };
 
-/// Loose props besides the crates, for the player to knock about and throw.
-enum class PropKind { Barrel, Cone, Bin };
+/// Loose props besides the crates, for the player to knock about and throw,
+/// and the odd bundle of cash to pick up.
+enum class PropKind { Barrel, Cone, Bin, Cash };
 
 struct LooseProp {
   std::string name;

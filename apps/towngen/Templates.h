@@ -16,6 +16,8 @@ inline constexpr const char* kCrate = "templates/town/crate.json";
 inline constexpr const char* kBarrel = "templates/town/barrel.json";
 inline constexpr const char* kCone = "templates/town/cone.json";
 inline constexpr const char* kBin = "templates/town/bin.json";
+/// Made by hand: the cash pickup the world manager also drops for the dead.
+inline constexpr const char* kCash = "templates/props/cash.json";
 inline constexpr const char* kSavePoint = "templates/town/savepoint.json";
 inline constexpr const char* kWindmill = "templates/town/windmill.json";
 inline constexpr const char* kSign = "templates/town/sign.json";

@@ -11,7 +11,8 @@ printf '%s\n' "${expected[@]}" | diff - <(head -n ${#expected[@]} "$OUT") >&2 ||
 # Then the tour: each leg is announced, and its expectations (which fail the
 # run when missed) check that it happened.
 if [[ " ${expected[*]} " == *" town ready "* ]]; then
-  legs=("walking up the street" "grabbing a crate and throwing it" "slapping the radio in the shop"
+  legs=("walking up the street" "grabbing a crate and throwing it" "picking up cash someone dropped"
+        "slapping the radio in the shop"
         "picking up the hidden cassette"
         "carrying it to the television" "walking into a save point" "dying" "back on the street"
         "running up the lookout and jumping off")
