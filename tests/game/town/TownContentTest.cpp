@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Bank.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
@@ -184,6 +185,8 @@ TEST_F(TownTest, ManagersAreTiedToTheTownsObjects) {
   int finishes = 0;
   for (engine::Transform* t : manager->worldMarker->transform().children()) finishes += t->object().tag == "Finish";
   EXPECT_EQ(finishes, 1);
+  EXPECT_TRUE(manager->cash);  // dead people drop the same cash as lies about town
+  EXPECT_EQ(world->FindObjectsOfType<Bank>().size(), 1u);
 
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
