@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -95,6 +96,7 @@ ENGINE_REGISTER(GameManager) {
       .Method("ScarePeople", &Self::ScarePeople)
       .Method("AllowRunMusic", &Self::AllowRunMusic)
       .Method("DestroyLastRigidBody", &Self::DestroyLastRigidBody)
+      .Method("MakeExplosion", &Self::MakeExplosion)
       .Method("RideFerrisWheel", &Self::RideFerrisWheel)
       .Method("GrabIt", &Self::GrabIt)
       .Method("BlurCams", &Self::BlurCams)
@@ -201,6 +203,8 @@ void GameManager::ScarePeople(Vec3 pos, bool runMusic) {
 }
 
 void GameManager::AllowRunMusic() { CanPlayRunMusic = true; }
+
+void GameManager::MakeExplosion(Vec3, float, float) { engine::Log::Info("not built yet: GameManager.MakeExplosion"); }
 
 void GameManager::DestroyLastRigidBody() {
   // A prop destroyed meanwhile (a district unloaded with it) has nothing left to free.

@@ -94,6 +94,9 @@ class GameManager : public engine::Behaviour {
   void ScarePeople(engine::Vec3 pos, bool runMusic);
   /// Lets the run music play again.
   void AllowRunMusic();
+  /// The explosion rule shared by grenades and rockets: hurts, pushes and
+  /// breaks what lies within `radius` of `pos`.
+  void MakeExplosion(engine::Vec3 pos, float radius, float forceMultiplier);
   /// Frees the oldest dropped prop's physics once the player is more than 40
   /// away from it; nearer, it tries again in 3 s. The prop stays where it lies.
   void DestroyLastRigidBody();
