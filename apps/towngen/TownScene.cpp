@@ -90,13 +90,23 @@ Json FreeCameraObject(const TownPlan& plan) {
 }
 
 // The player starts on the pavement by the middle crossroads, looking up the street.
-// The player, whose weapon handler fires from the HUD's fire area.
+// The player, tied to the HUD: the weapon handler fires from the fire area
+// and each weapon shows its icon while selected.
 Json Player() {
-  Json shooter{{"type", "Shooter"}, {"Firetouch", "/HUD/FPSControls/FireArea"}};
+  Json overrides;
+  overrides["Player/FPSCamera"]["components"] =
+      Json::array({Json{{"type", "Shooter"}, {"Firetouch", "/HUD/FPSControls/FireArea"}}});
+  const struct {
+    const char* rig;
+    const char* icon;
+  } weapons[] = {{"Slap_Rig", "Hands"}, {"Pistol_Rig", "Pistol"}};
+  for (const auto& w : weapons)
+    overrides[std::string("Player/FPSCamera/WeaponHolder/") + w.rig]["components"] =
+        Json::array({Json{{"component", "Weapon"}, {"icon", std::string("/HUD/Hud/WeaponIcons/") + w.icon}}});
   return Json{{"template", "templates/player/player.json"},
               {"name", "PlayerRig"},
               {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}},
-              {"overrides", {{"Player/FPSCamera", {{"components", Json::array({shooter})}}}}}};
+              {"overrides", overrides}};
 }
 
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
