@@ -99,7 +99,7 @@ Json Player() {
   const struct {
     const char* rig;
     const char* icon;
-  } weapons[] = {{"Slap_Rig", "Hands"}, {"Pistol_Rig", "Pistol"}};
+  } weapons[] = {{"Slap_Rig", "Hands"}, {"Pistol_Rig", "Pistol"}, {"Launcher_Rig", "Launcher"}, {"Grenade_Rig", "Grenade"}};
   for (const auto& w : weapons)
     overrides[std::string("Player/FPSCamera/WeaponHolder/") + w.rig]["components"] =
         Json::array({Json{{"component", "Weapon"}, {"icon", std::string("/HUD/Hud/WeaponIcons/") + w.icon}}});

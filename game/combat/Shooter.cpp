@@ -9,18 +9,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
+#include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
-#include "game/core/CallByName.h"
 #include "game/core/GameManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Interactable.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
-#include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -205,9 +203,7 @@ void Shooter::HitProp(const RaycastHit& hit, Weapon& gun, Vec3 camForward) {
 
 void Shooter::MakeBulletMark(const RaycastHit& hit) {
   if (!GameManager::Instance) return;
-  engine::Value got = CallByName(*GameManager::Instance, "GetBulletDecal");
-  auto* object = got.As<engine::Object*>();
-  auto* mark = object ? dynamic_cast<SceneObject*>(*object) : nullptr;
+  SceneObject* mark = GameManager::Instance->GetBulletDecal().Get();
   if (!mark || !hit.collider) return;
   engine::Transform& t = mark->transform();
   t.SetPositionAndRotation(hit.point, engine::math::LookRotation(hit.normal, engine::math::kUp));
@@ -228,21 +224,17 @@ void Shooter::SetEndRecoil() {
 }
 
 void Shooter::FireRocket(Weapon& gun) {
-  if (SceneObject* shot = rocket) {
-    if (shot->activeInHierarchy()) {
+  if (Rocket* shot = rocket) {
+    if (shot->object().activeInHierarchy()) {
       // The earlier rocket is still flying: a copy goes, and dies on impact.
-      shot = world().Instantiate(*shot, shot->transform().position(), shot->transform().rotation());
-      engine::Component* copy = FindComponentByTypeName(*shot, "Rocket");
-      const engine::FieldInfo* field = copy ? copy->Type().FindField("DestroyOnCollision") : nullptr;
-      std::string error;
-      if (field) field->set(*copy, engine::Value(true), error);
+      const engine::Transform& t = shot->transform();
+      SceneObject* copy = world().Instantiate(shot->object(), t.position(), t.rotation());
+      shot = copy->GetComponent<Rocket>();
+      if (shot) shot->DestroyOnCollision = true;
     } else {
-      shot->SetActive(true);
+      shot->object().SetActive(true);
     }
-    if (engine::Component* r = FindComponentByTypeName(*shot, "Rocket"))
-      CallByName(*r, "Fire");
-    else
-      engine::Log::Info("not built yet: Rocket.Fire");
+    if (shot) shot->Fire();
   }
   gun.loadedBullets -= 1;
   gun.UpdateBulletCounter();

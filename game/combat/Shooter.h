@@ -18,6 +18,7 @@ struct RaycastHit;
 namespace game {
 
 class Look;
+class Rocket;
 class TouchControls;
 class Weapon;
 
@@ -37,7 +38,7 @@ class Shooter : public engine::Behaviour {
   engine::Ref<Weapon> CurrentGun;
   int currGunId = 0;
   int totalGrenades = 0;  // the grenade weapon's reserve, as last seen
-  engine::Ref<engine::SceneObject> rocket;
+  engine::Ref<Rocket> rocket;  // the launcher's own rocket, hidden until fired
   int layers = -5;  // what the shot ray hits: all but "Ignore Raycast" unless set
 
   /// Selects the next (true) or previous (false) unlocked weapon, wrapping round.

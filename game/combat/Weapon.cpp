@@ -11,7 +11,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/CallByName.h"
 #include "game/core/GameManager.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
@@ -195,9 +194,7 @@ void Weapon::SpawnGrenade() {
   float pow = static_cast<float>(throwPow);
   float speed = pow + engine::math::Clamp01(engine::Input::GetAxis("Vertical")) * pow;
   if (GameManager::Instance)
-    CallByName(*GameManager::Instance, "SpawnGrenade",
-               {engine::Value(static_cast<engine::Object*>(fakeGrenade.Get())),
-                engine::Value(transform().forward() * speed), engine::Value(explosionDelay), engine::Value(throwPow)});
+    GameManager::Instance->SpawnGrenade(fakeGrenade, transform().forward() * speed, explosionDelay, throwPow);
   if (AudioManager::Instance) PlayGlobal(AudioManager::Instance->woosh);
 }
 

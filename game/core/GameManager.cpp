@@ -96,7 +96,16 @@ ENGINE_REGISTER(GameManager) {
       .Method("ScarePeople", &Self::ScarePeople)
       .Method("AllowRunMusic", &Self::AllowRunMusic)
       .Method("DestroyLastRigidBody", &Self::DestroyLastRigidBody)
+      .Method("SpawnGrenade", &Self::SpawnGrenade)
+      .Method("ExplodeOldestGrenade", &Self::ExplodeOldestGrenade)
       .Method("MakeExplosion", &Self::MakeExplosion)
+      .Method("GetBulletDecal", &Self::GetBulletDecal)
+      .Method("GetSnowBall", &Self::GetSnowBall)
+      .Method("RemoveSnowBall", &Self::RemoveSnowBall)
+      .Method("BreakFence", &Self::BreakFence)
+      .Method("BreakTree", &Self::BreakTree)
+      .Method("EnableLastFence", &Self::EnableLastFence)
+      .Method("SpawnCash", &Self::SpawnCash)
       .Method("RideFerrisWheel", &Self::RideFerrisWheel)
       .Method("GrabIt", &Self::GrabIt)
       .Method("BlurCams", &Self::BlurCams)
@@ -203,8 +212,6 @@ void GameManager::ScarePeople(Vec3 pos, bool runMusic) {
 }
 
 void GameManager::AllowRunMusic() { CanPlayRunMusic = true; }
-
-void GameManager::MakeExplosion(Vec3, float, float) { engine::Log::Info("not built yet: GameManager.MakeExplosion"); }
 
 void GameManager::DestroyLastRigidBody() {
   // A prop destroyed meanwhile (a district unloaded with it) has nothing left to free.

@@ -94,9 +94,29 @@ class GameManager : public engine::Behaviour {
   void ScarePeople(engine::Vec3 pos, bool runMusic);
   /// Lets the run music play again.
   void AllowRunMusic();
+  /// Throws a copy of the grenade from the one held in `fakeNade` with the
+  /// speed `force`, set to explode `explodeDelay` s later; with a `tPow` above
+  /// 10 it throws a pooled snowball instead, which never explodes.
+  void SpawnGrenade(engine::Ref<engine::SceneObject> fakeNade, engine::Vec3 force, float explodeDelay, int tPow);
+  /// Explodes the oldest grenade in flight, whichever fuse ran out.
+  void ExplodeOldestGrenade();
   /// The explosion rule shared by grenades and rockets: hurts, pushes and
   /// breaks what lies within `radius` of `pos`.
   void MakeExplosion(engine::Vec3 pos, float radius, float forceMultiplier);
+  /// A bullet mark from the pool, unparented; the caller places it.
+  engine::Ref<engine::SceneObject> GetBulletDecal();
+  /// A snowball from the pool; a reused one hides again 5 s later.
+  engine::Ref<engine::SceneObject> GetSnowBall();
+  /// Hides the oldest reused snowball with a puff of snow.
+  void RemoveSnowBall();
+  /// Knocks down the fence whose collider is `fence` for 60 s.
+  void BreakFence(engine::Ref<engine::SceneObject> fence);
+  /// Fells `tree` for 60 s.
+  void BreakTree(engine::Ref<engine::SceneObject> tree);
+  /// Stands the oldest broken fence or tree up again.
+  void EnableLastFence();
+  /// Drops a cash pickup at `pos`, thrown up with a spin; it vanishes after 40 s.
+  void SpawnCash(engine::Vec3 pos);
   /// Frees the oldest dropped prop's physics once the player is more than 40
   /// away from it; nearer, it tries again in 3 s. The prop stays where it lies.
   void DestroyLastRigidBody();
@@ -119,6 +139,8 @@ class GameManager : public engine::Behaviour {
   void FindPlayer();
   void FollowDrivenVehicle();
   void PositionArrow();
+  /// Queues a broken fence or tree, switches it off and schedules its stand-up.
+  void KnockDown(engine::SceneObject& broken);
 };
 
 }  // namespace game

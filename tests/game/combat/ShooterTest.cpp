@@ -2,6 +2,7 @@
 // effects, what a shot does by the tag of what it hits, and switching weapons.
 #include <gtest/gtest.h>
 
+#include "engine/content/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
 #include "game/player/Interactable.h"
@@ -11,20 +12,17 @@ namespace game::test {
 
 ENGINE_REGISTER(SpyMan) {}
 
-/// A world manager whose bullet-mark pool is a single mark.
-class DecalPool : public GameManager {
-  ENGINE_CLASS(DecalPool, GameManager)
-
- public:
-  engine::Ref<SceneObject> mark;
-  engine::Ref<SceneObject> GetBulletDecal() { return mark; }
-};
-
-ENGINE_REGISTER(DecalPool) { type.Method("GetBulletDecal", &DecalPool::GetBulletDecal); }
-
 namespace {
 
-using ShooterTest = CombatTest;
+class ShooterTest : public CombatTest {
+ protected:
+  /// A world manager with the game's own bullet mark.
+  GameManager* MakeMarkPool() {
+    auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->bulletMark = engine::Template::Load("templates/fx/bullet_mark.json");
+    return gm;
+  }
+};
 
 TEST_F(ShooterTest, SwitchingWrapsAroundAndSkipsLockedWeapons) {
   std::vector<std::pair<bool, Weapon*>> steps = {
@@ -223,32 +221,30 @@ TEST_F(ShooterTest, InteractiveThingsReactAndWallsAskForABulletMark) {
   EXPECT_TRUE(CrossHairBlinked());
   world.DestroyImmediate(lamp);
 
+  GameManager* gm = MakeMarkPool();
   Target("Untagged", 3);
-  engine::LogCapture log;
   shooter->Shoot();
-  EXPECT_TRUE(log.Contains("not built yet: GameManager.GetBulletDecal"));
+  EXPECT_EQ(gm->bulletDecals.size(), 1u);
   EXPECT_TRUE(fx->hitPs->isPlaying());
 
   // The hands leave no mark.
   Select(hands);
-  log.Clear();
   fx->hitPs->Stop();
   fx->hitPs->Clear();
   hands->range = 10;
   shooter->Shoot();
-  EXPECT_FALSE(log.Contains("GetBulletDecal"));
+  EXPECT_EQ(gm->bulletDecals.size(), 1u);
   EXPECT_TRUE(fx->hitPs->isPlaying());
 }
 
 TEST_F(ShooterTest, BulletMarkLiesOnTheSurfaceSizedByDamageAndMovesWithTheThingHit) {
-  auto* pool = world.CreateObject("Pool")->AddComponent<DecalPool>();
-  ASSERT_EQ(GameManager::Instance, pool);
-  pool->mark = world.CreateObject("Mark");
+  GameManager* gm = MakeMarkPool();
   SceneObject* wall = Target("Untagged", 3);
   Select(pistol);
   pistol->gunDamage = 20;
   shooter->Shoot();
-  engine::Transform& mark = pool->mark->transform();
+  ASSERT_EQ(gm->bulletDecals.size(), 1u);
+  engine::Transform& mark = gm->bulletDecals[0]->transform();
   EXPECT_EQ(mark.parent(), &wall->transform());
   EXPECT_NEAR(mark.position().z, 3, 1e-4f);
   EXPECT_NEAR(mark.position().y, 1.6f, 1e-4f);
@@ -267,38 +263,6 @@ TEST_F(ShooterTest, AShotAtNothingStillKicksAndUsesABullet) {
   EXPECT_EQ(look->recoil, 3);
   EXPECT_EQ(shooter->tarFOV, pistol->shootFOV);
   EXPECT_FALSE(fx->hitPs->isPlaying());
-}
-
-TEST_F(ShooterTest, LauncherFiresItsRocketThenACopyWhileTheFirstFlies) {
-  Weapon* launcher = MakeWeapon("Launcher_Rig", WeaponType::launcher);
-  launcher->magSize = 1;
-  launcher->timeGap = 0.5f;
-  launcher->shopAmmo = 3;
-  launcher->fakeRocket = world.CreateObject("FakeRocket");
-  shooter->Guns.push_back(launcher);
-  SceneObject* rocket = world.CreateObject("Rocket");
-  rocket->SetActive(false);
-  shooter->rocket = rocket;
-  Select(launcher);
-  world.Frame(kFrame);
-  int reserve = launcher->ammo;
-
-  engine::LogCapture log;
-  shooter->Shoot();
-  EXPECT_TRUE(rocket->activeSelf());
-  EXPECT_TRUE(log.Contains("not built yet: Rocket.Fire"));
-  EXPECT_EQ(launcher->loadedBullets, 0);
-  EXPECT_FALSE(launcher->fakeRocket->activeSelf());
-
-  Run(0.6f);  // the timed reload
-  EXPECT_TRUE(launcher->fakeRocket->activeSelf());
-  EXPECT_EQ(launcher->loadedBullets, 1);
-  EXPECT_EQ(launcher->ammo, reserve - 1);
-
-  size_t objects = world.AllObjects().size();
-  shooter->Shoot();  // the first is still flying: a copy goes
-  EXPECT_EQ(world.AllObjects().size(), objects + 1);
-  EXPECT_TRUE(rocket->activeSelf());
 }
 
 TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout) {

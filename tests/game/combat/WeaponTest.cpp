@@ -159,10 +159,8 @@ TEST_F(WeaponTest, ThrowHidesTheHeldGrenadeAndShowingItLoadsTheNext) {
   SceneObject* held = world.CreateObject("FakeGrenade");
   grenade->fakeGrenade = held;
   grenade->ammo = 2;
-  engine::LogCapture log;
   grenade->SpawnGrenade();
   EXPECT_FALSE(held->activeSelf());
-  EXPECT_TRUE(log.Contains("not built yet: GameManager.SpawnGrenade"));
   world.Frame(kFrame);
   EXPECT_EQ(Played(), std::vector<std::string>{"woosh"});
 
