@@ -7,7 +7,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/core/CallByName.h"
 
 namespace game {
 
@@ -40,9 +39,14 @@ bool ReadBoolField(const engine::Object& target, std::string_view field) {
 // Passes the button's argument only to a method that takes one.
 void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg) {
   const engine::MethodInfo* info = target.Type().FindMethod(method);
+  if (!info) {
+    engine::Log::Info("not built yet: ", target.Type().Name(), ".", method);
+    return;
+  }
   std::vector<engine::Value> args;
-  if (info && info->arity > 0) args.push_back(std::move(arg));
-  CallByName(target, method, std::move(args));
+  if (info->arity > 0) args.push_back(std::move(arg));
+  engine::Value ignored;
+  engine::InvokeByName(target, target.Type(), method, args, &ignored);
 }
 
 void CallOrStubGlobal(std::string_view typeName, std::string_view method, engine::Value arg) {

@@ -28,7 +28,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Weapon.h"
-#include "game/core/CallByName.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
@@ -327,11 +326,9 @@ TEST_F(ExplosionTest, TheGrenadeWeaponsThrowReachesTheWorldManager) {
 TEST_F(ExplosionTest, BulletMarksAreReusedInRingOrderAndComeOffWhatTheyStuckTo) {
   std::vector<Ref<SceneObject>> marks;
   for (int i = 0; i < 10; ++i) {
-    // Asked for by name, as the weapon handler does.
-    engine::Value got = CallByName(*gm, "GetBulletDecal");
-    auto* object = got.As<engine::Object*>();
-    ASSERT_TRUE(object && dynamic_cast<SceneObject*>(*object));
-    marks.emplace_back(static_cast<SceneObject*>(*object));
+    Ref<SceneObject> mark = gm->GetBulletDecal();
+    ASSERT_TRUE(mark);
+    marks.push_back(mark);
   }
   SceneObject* wall = world.CreateObject("Wall");
   SceneObject* sign = world.CreateObject("Sign");
