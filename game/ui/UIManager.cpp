@@ -175,12 +175,6 @@ ENGINE_REGISTER(UIManager) {
 
 namespace {
 
-void Show(const UIManager::ObjectRef& o, bool show) {
-  if (o) o->SetActive(show);
-}
-
-bool Shown(const UIManager::ObjectRef& o) { return o && o->activeSelf(); }
-
 engine::Color HsvToColor(float h, float s, float v) {
   float hh = std::fmod(h, 1.0f) * 6;
   int sector = static_cast<int>(hh) % 6;
@@ -239,8 +233,18 @@ void UIManager::OnStart() {
   if (sessions == 0) Show(Tutorial, true);
 }
 
-void UIManager::OnFrame() {
+void UIManager::Show(const ObjectRef& o, bool show) {
+  if (o) o->SetActive(show);
+}
+
+bool UIManager::Shown(const ObjectRef& o) { return o && o->activeSelf(); }
+
+void UIManager::RefreshClock() {
   if (dateTxt && FxManager::Instance) dateTxt->text = ClockText(FxManager::Instance->MyTime);
+}
+
+void UIManager::OnFrame() {
+  RefreshClock();
   UpdateMiniMap();
   ++frames;
   KeyboardShortcuts();

@@ -162,6 +162,11 @@ class UIManager : public engine::Behaviour {
   void OnFrame() override;
 
  private:
+  /// Shows or hides a panel or button that may be unset.
+  static void Show(const ObjectRef& o, bool show);
+  static bool Shown(const ObjectRef& o);
+  /// The clock text from the time of day.
+  void RefreshClock();
   void FindGrabber();
   engine::SceneObject* ObjectInView() const;
   void KeyboardShortcuts();

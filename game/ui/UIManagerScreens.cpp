@@ -20,14 +20,6 @@
 namespace game {
 namespace {
 
-void Show(const UIManager::ObjectRef& o, bool show) {
-  if (o) o->SetActive(show);
-}
-
-void PlayGlobal(AudioManager::Clip AudioManager::*clip) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->*clip);
-}
-
 // The minimap turns with where the player's body faces.
 float PlayerHeading(const engine::Transform& player) { return player.eulerAngles().y; }
 
@@ -72,9 +64,9 @@ void UIManager::NavTutorial(int next) {
 
 void UIManager::ShowMobile(bool show) {
   if (anim) anim->SetBool("ShowMob", show);
-  PlayGlobal(&AudioManager::woosh);
+  if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->woosh);
   if (!show) DigitalButtonSound();
-  if (dateTxt && FxManager::Instance) dateTxt->text = ClockText(FxManager::Instance->MyTime);
+  RefreshClock();
 }
 
 void UIManager::CheckNearMiniGame() {
