@@ -30,11 +30,10 @@ PlayerController* ThePlayer() {
   return engine::World::Current().FindObjectOfType<PlayerController>();
 }
 
+// A number as the console's own commands read one (true and false are not).
 bool ReadNumber(const Token& token, float& out) {
   engine::Value v = engine::ArgumentValue(token);
-  if (auto* f = std::get_if<float>(&v.data)) return out = *f, true;
-  if (auto* i = std::get_if<int>(&v.data)) return out = static_cast<float>(*i), true;
-  return false;
+  return !v.Is<bool>() && v.ToFloat(out);
 }
 
 void Teleport(Console& console, const std::vector<Token>& args) {
