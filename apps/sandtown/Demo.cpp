@@ -91,15 +91,15 @@ void Demo::OnTown() {
 // Queues the tour's lines; the console runs them, printing as it goes.
 void Demo::StartTour() {
   touring_ = true;
+  // Lines are named as the content file, not as where this machine keeps it.
+  const std::string name = engine::ContentRoot::DisplayName(kTourFile);
   std::vector<CommandLineInput> lines;
   auto path = engine::ContentRoot::Resolve(kTourFile);
   if (!path || !ReadScript(*path, lines)) {
-    engine::Log::Error("demo: cannot read ", engine::ContentRoot::DisplayName(kTourFile));
+    engine::Log::Error("demo: cannot read ", name);
     done_ = true;
     return;
   }
-  // Name the lines as the content file, not as where this machine keeps it.
-  const std::string name = engine::ContentRoot::DisplayName(kTourFile);
   for (CommandLineInput& line : lines) console_.Submit(std::move(line.text), name + line.source.substr(path->size()));
 }
 
