@@ -29,6 +29,7 @@
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerCommands.h"
+#include "game/population/AIManager.h"
 #include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
@@ -271,7 +272,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     engine::Log::Info("not built yet: Inventory.SaveGameAll");
     if (UIManager::Instance) UIManager::Instance->ShowMessage();
   } else if (tag == "Inter") {
-    engine::Log::Info("not built yet: AIManager.MinimizeDist");
+    if (AIManager::Instance) AIManager::Instance->MinimizeDist();
   } else if (tag == "Finish") {
     if (GameManager::Instance) GameManager::Instance->ActivateMarker(false);
   } else if (tag == "Spooky") {
@@ -315,7 +316,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
     if (GameManager::Instance) GameManager::Instance->carToDrive = nullptr;
     ShowHudElement(&UIManager::driveButton, false);
   } else if (tag == "Inter") {
-    engine::Log::Info("not built yet: AIManager.ResetDist");
+    if (AIManager::Instance) AIManager::Instance->ResetDist();
   }
 }
 

@@ -5,7 +5,10 @@
 namespace game {
 
 ENGINE_REGISTER(AIManager) {
-  type.Field("AlivePolice", &AIManager::AlivePolice).Method("SpawnPoPos", &AIManager::SpawnPoPos);
+  type.Field("AlivePolice", &AIManager::AlivePolice)
+      .Method("SpawnPoPos", &AIManager::SpawnPoPos)
+      .Method("MinimizeDist", &AIManager::MinimizeDist)
+      .Method("ResetDist", &AIManager::ResetDist);
 }
 
 void AIManager::OnCreate() { Instance = this; }
@@ -15,5 +18,9 @@ void AIManager::OnDestroy() {
 }
 
 void AIManager::SpawnPoPos(int /*count*/) { engine::Log::Info("not built yet: AIManager.SpawnPoPos"); }
+
+void AIManager::MinimizeDist() { engine::Log::Info("not built yet: AIManager.MinimizeDist"); }
+
+void AIManager::ResetDist() { engine::Log::Info("not built yet: AIManager.ResetDist"); }
 
 }  // namespace game

@@ -15,6 +15,10 @@ class AIManager : public engine::Behaviour {
 
   /// Sends `count` police officers after the player.
   void SpawnPoPos(int count);
+  /// Shrinks the activation distances while the player is inside a building.
+  void MinimizeDist();
+  /// Restores the activation distances from before any adjustment.
+  void ResetDist();
 
  protected:
   void OnCreate() override;
