@@ -119,21 +119,19 @@ void Wheel::ApplyForces(VehicleController& vehicle, float step) {
   if (!grounded) {
     // Free in the air: the brakes stop it, otherwise it slowly runs down.
     spinSpeed = brakeTorque > 0 ? 0 : spinSpeed * 0.98f + driveTorque * step * 0.05f;
-    lastCompression_ = 0;
     slipAngle = forwardSlip = load = 0;
     return;
   }
   const Transform& car = vehicle.transform();
   Vec3 up = car.up();
-  float compressionSpeed = (compression - lastCompression_) / step;
-  lastCompression_ = compression;
+  Vec3 v = body->GetPointVelocity(contactPoint);
+  float compressionSpeed = -glm::dot(v, up);  // the body moving down presses the spring
   load = std::max(0.0f, suspensionSpring * compression + suspensionDamper * compressionSpeed);
 
   Vec3 n = contactNormal;
   Vec3 pointing = math::AngleAxis(steerAngle, up) * car.forward();
   Vec3 forward = math::Normalized(pointing - n * glm::dot(pointing, n));
   Vec3 side = glm::cross(n, forward);
-  Vec3 v = body->GetPointVelocity(contactPoint);
   float vLong = glm::dot(v, forward), vLat = glm::dot(v, side);
   slipAngle = glm::length(v - n * glm::dot(v, n)) > kSlipSpeed ? std::atan2(std::abs(vLat), std::abs(vLong)) * kRadToDeg : 0;
 

@@ -80,7 +80,6 @@ class Wheel : public Component {
   Vec3 visualRest_{0};      // the visual child's local pose at start
   Quat visualRestRotation_{1, 0, 0, 0};
   float spinAngle_ = 0;     // degrees
-  float lastCompression_ = 0;
   bool started_ = false;
 };
 
