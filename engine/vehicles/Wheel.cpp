@@ -55,6 +55,9 @@ constexpr float kSlipSpeed = 0.5f;
 // Cancelling a wheel's whole share of the sideways speed in one step rings;
 // a little less settles.
 constexpr float kLateralResponse = 0.6f;
+// Turns the force a tyre could not pass to the road into a slip speed (m/s)
+// for the marks and the wheel's spin; only its size matters.
+constexpr float kSlipPerExcess = 20;
 }  // namespace
 
 void Wheel::Deflate() {
@@ -115,31 +118,35 @@ void Wheel::CastSuspension(const VehicleController& vehicle) {
 void Wheel::ApplyForces(VehicleController& vehicle, float step) {
   RigidBody* body = vehicle.rigidBody;
   if (!body || step <= 0) return;
-  float r = EffectiveRadius();
   if (!grounded) {
     // Free in the air: the brakes stop it, otherwise it slowly runs down.
     spinSpeed = brakeTorque > 0 ? 0 : spinSpeed * 0.98f + driveTorque * step * 0.05f;
     slipAngle = forwardSlip = load = 0;
     return;
   }
-  const Transform& car = vehicle.transform();
-  Vec3 up = car.up();
+  Vec3 up = vehicle.transform().up();
   Vec3 v = body->GetPointVelocity(contactPoint);
   float compressionSpeed = -glm::dot(v, up);  // the body moving down presses the spring
   load = std::max(0.0f, suspensionSpring * compression + suspensionDamper * compressionSpeed);
+  body->AddForceAtPosition(up * load, contactPoint);
+  ApplyTyre(vehicle, *body, v, step);
+}
 
-  Vec3 n = contactNormal;
+void Wheel::ApplyTyre(const VehicleController& vehicle, RigidBody& body, Vec3 v, float step) {
+  const Transform& car = vehicle.transform();
+  Vec3 up = car.up(), n = contactNormal;
   Vec3 pointing = math::AngleAxis(steerAngle, up) * car.forward();
   Vec3 forward = math::Normalized(pointing - n * glm::dot(pointing, n));
   Vec3 side = glm::cross(n, forward);
   float vLong = glm::dot(v, forward), vLat = glm::dot(v, side);
-  slipAngle = glm::length(v - n * glm::dot(v, n)) > kSlipSpeed ? std::atan2(std::abs(vLat), std::abs(vLong)) * kRadToDeg : 0;
+  bool moving = glm::length(v - n * glm::dot(v, n)) > kSlipSpeed;
+  slipAngle = moving ? std::atan2(std::abs(vLat), std::abs(vLong)) * kRadToDeg : 0;
 
+  float r = EffectiveRadius();
   float grip = GripCurve(slipAngle) * (deflated ? flatGrip : 1);
-  float share = vehicle.Mass() / std::max<size_t>(1, vehicle.wheels.size());
-  float stopping = share / step;  // force that stops this wheel's share in one step
-
-  // Along the tyre: drive, brakes and rolling resistance (these two never push backwards).
+  float share = vehicle.Mass() / static_cast<float>(std::max<size_t>(1, vehicle.wheels.size()));
+  float stopping = share / step;  // the force that stops this wheel's share of the car in one step
+  // Along the tyre: drive, then brakes and rolling resistance, which never push backwards.
   float resist = brakeTorque / r + (deflated ? flatResistance : rollingResistance) * load;
   float longDemand = driveTorque / r - std::clamp(vLong * stopping, -resist, resist);
   float latDemand = -vLat * stopping * kLateralResponse;
@@ -149,14 +156,13 @@ void Wheel::ApplyForces(VehicleController& vehicle, float step) {
   // Braking or spinning uses up grip that cornering then lacks (the friction ellipse).
   float used = std::hypot(longLimit > 0 ? fLong / longLimit : 0, latLimit > 0 ? fLat / latLimit : 0);
   if (used > 1) fLong /= used, fLat /= used;
-  forwardSlip = (longDemand - fLong) / share * step * 20;
+  forwardSlip = (longDemand - fLong) / share * step * kSlipPerExcess;
 
-  Vec3 com = body->worldCenterOfMass();
+  Vec3 com = body.worldCenterOfMass();
   Vec3 at = contactPoint + up * (glm::dot(com - contactPoint, up) * vehicle.tyreForceHeight);
-  body->AddForceAtPosition(up * load, contactPoint);
-  body->AddForceAtPosition(forward * fLong + side * fLat, at);
-  spinSpeed = (vLong + forwardSlip) / r;
-  if (brakeTorque / r > std::abs(fLong) + longLimit && std::abs(vLong) > 1) spinSpeed = 0;  // locked
+  body.AddForceAtPosition(forward * fLong + side * fLat, at);
+  bool locked = brakeTorque > 0 && forwardSlip < -1;
+  spinSpeed = locked ? 0 : (vLong + forwardSlip) / r;
 }
 
 void Wheel::UpdateVisual(float deltaTime) {
