@@ -209,6 +209,7 @@ void VehicleController::Downforce() {
 }
 
 void VehicleController::OnFrame() {
+  if (rigidBody && rigidBody->IsSleeping()) return;  // a parked car's wheels stand still
   float dt = Time::deltaTime();
   for (const Ref<Wheel>& w : wheels)
     if (w) w->UpdateVisual(dt);
