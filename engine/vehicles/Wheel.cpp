@@ -58,6 +58,8 @@ constexpr float kLateralResponse = 0.6f;
 // Turns the force a tyre could not pass to the road into a slip speed (m/s)
 // for the marks and the wheel's spin; only its size matters.
 constexpr float kSlipPerExcess = 20;
+// Under this speed along the tyre a brake holds the car rather than locking.
+constexpr float kLockSpeed = 1;
 }  // namespace
 
 void Wheel::Deflate() {
@@ -144,25 +146,31 @@ void Wheel::ApplyTyre(const VehicleController& vehicle, RigidBody& body, Vec3 v,
 
   float r = EffectiveRadius();
   float grip = GripCurve(slipAngle) * (deflated ? flatGrip : 1);
+  float longLimit = forwardGrip * grip * load, latLimit = sidewaysGrip * grip * load;
+  Vec3 com = body.worldCenterOfMass();
+  Vec3 at = contactPoint + up * (glm::dot(com - contactPoint, up) * vehicle.tyreForceHeight);
+  // A brake stronger than the grip locks the wheel: it slides, and a sliding
+  // tyre pushes straight against its motion, so it keeps little sideways hold.
+  if (brakeTorque / r > longLimit && std::abs(vLong) > kLockSpeed) {
+    Vec3 planar = v - n * glm::dot(v, n);
+    body.AddForceAtPosition(-math::Normalized(planar) * (forwardGrip * slideGrip * grip * load), at);
+    forwardSlip = -std::abs(vLong);
+    spinSpeed = 0;
+    return;
+  }
   float share = vehicle.Mass() / static_cast<float>(std::max<size_t>(1, vehicle.wheels.size()));
   float stopping = share / step;  // the force that stops this wheel's share of the car in one step
   // Along the tyre: drive, then brakes and rolling resistance, which never push backwards.
   float resist = brakeTorque / r + (deflated ? flatResistance : rollingResistance) * load;
   float longDemand = driveTorque / r - std::clamp(vLong * stopping, -resist, resist);
-  float latDemand = -vLat * stopping * kLateralResponse;
-  float longLimit = forwardGrip * grip * load, latLimit = sidewaysGrip * grip * load;
   float fLong = std::clamp(longDemand, -longLimit, longLimit);
-  float fLat = std::clamp(latDemand, -latLimit, latLimit);
-  // Braking or spinning uses up grip that cornering then lacks (the friction ellipse).
-  float used = std::hypot(longLimit > 0 ? fLong / longLimit : 0, latLimit > 0 ? fLat / latLimit : 0);
-  if (used > 1) fLong /= used, fLat /= used;
+  // What the tyre spends along itself it lacks across (the friction ellipse).
+  float along = longLimit > 0 ? fLong / longLimit : 0;
+  float latCap = latLimit * std::sqrt(std::max(0.0f, 1 - along * along));
+  float fLat = std::clamp(-vLat * stopping * kLateralResponse, -latCap, latCap);
   forwardSlip = (longDemand - fLong) / share * step * kSlipPerExcess;
-
-  Vec3 com = body.worldCenterOfMass();
-  Vec3 at = contactPoint + up * (glm::dot(com - contactPoint, up) * vehicle.tyreForceHeight);
   body.AddForceAtPosition(forward * fLong + side * fLat, at);
-  bool locked = brakeTorque > 0 && forwardSlip < -1;
-  spinSpeed = locked ? 0 : (vLong + forwardSlip) / r;
+  spinSpeed = (vLong + forwardSlip) / r;
 }
 
 void Wheel::UpdateVisual(float deltaTime) {

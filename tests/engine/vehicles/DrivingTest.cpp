@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace engine::test {
 
@@ -141,6 +143,42 @@ TEST_F(DrivingTest, WheelsSpinAndSteerTheirVisuals) {
   // The tyre is turned about the car's up by the steering and rolled about its axle.
   EXPECT_GT(math::Angle(tyre.localRotation(), Quat(1, 0, 0, 0)), 5);
   EXPECT_GT(tyre.localPosition().y, 0);  // lifted by the compressed spring
+}
+
+TEST_F(DrivingTest, HardHitsSoundOnTheCrashSourceAndSoftOnesDoNot) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->sampleRate = 1000;
+  clip->samples.assign(500, 0.0f);
+  for (auto [speed, sounds] : {std::pair(2.0f, false), std::pair(12.0f, true)}) {
+    VehicleController* car = Car(Vec3(speed * 10, 0.9f, 0));
+    auto* source = car->object().AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    car->crashSource = source;
+    car->crashClips = {clip};
+    auto* wall = world.CreateObject("Wall")->AddComponent<BoxCollider>();
+    wall->size = Vec3(6, 3, 1);
+    wall->transform().SetPosition(Vec3(speed * 10, 1.5f, 8));
+    Seconds(1);
+    car->rigidBody->velocity = Vec3(0, 0, speed);
+    bool heard = false;
+    for (int i = 0; i < 150 && !heard; ++i) Seconds(kStep), heard = source->isPlaying();
+    EXPECT_EQ(heard, sounds) << "into a wall at " << speed;
+  }
+}
+
+TEST_F(DrivingTest, EnginePitchFollowsTheRevs) {
+  VehicleController* car = Car();
+  SceneObject* sound = world.CreateObject("EngineSound");
+  sound->transform().SetParent(&car->transform(), false);
+  VehicleEngine& engine = *car->Engine();
+  engine.engineSound = sound->AddComponent<AudioSource>();
+  Seconds(1);
+  EXPECT_NEAR(engine.engineSound->pitch, engine.minPitch, 0.05f);
+  car->SetAccelerate(1);
+  Seconds(1.5f);
+  EXPECT_GT(engine.RevFraction(), 0.3f);
+  EXPECT_NEAR(engine.engineSound->pitch, math::Lerp(engine.minPitch, engine.maxPitch, engine.RevFraction()), 1e-4f);
+  EXPECT_GT(engine.engineSound->pitch, engine.minPitch + 0.3f);
 }
 
 }  // namespace engine::test

@@ -51,6 +51,22 @@ TEST_F(StuntTest, ALongDriftSetsDriftModeAndScoresWhenItEnds) {
   EXPECT_EQ(stunts->stuntText, "");
 }
 
+TEST_F(StuntTest, AnEBrakeTurnAtSpeedSlidesTheRearOut) {
+  car->SetAccelerate(1);
+  Seconds(5);
+  ASSERT_GT(car->Speed(), 20);
+  car->SetSteer(1);
+  car->SetEBrake(1);
+  Seconds(0.4f);
+  EXPECT_GT(car->wheels[2]->slipAngle, car->wheels[2]->slideSlipAngle * 0.5f);  // the locked rear lets go
+  EXPECT_EQ(car->wheels[2]->spinSpeed, 0);
+  car->SetEBrake(0);
+  Seconds(0.5f);
+  EXPECT_TRUE(stunts->drifting);
+  EXPECT_GT(stunts->driftDistance, 5);
+  EXPECT_GT(Uprightness(*car), 0.95f);
+}
+
 TEST_F(StuntTest, SlowOrStraightSlidesAreNoDrift) {
   for (auto [angle, speed] : {std::pair(30.0f, 3.0f), std::pair(5.0f, 15.0f), std::pair(170.0f, 10.0f)}) {
     Slide(angle, speed, 1);
