@@ -20,10 +20,11 @@ struct RayFilter {
   unsigned mask;
   bool triggers;
   btVector3 origin;
+  const btCollisionObject* skip = nullptr;
 
   bool Passes(const btBroadphaseProxy* proxy) const {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) && o &&
+    return (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) && o && o != skip &&
            (triggers || o->hasContactResponse());
   }
   /// The collider of a hit, or null when it is masked out or holds the origin.
@@ -121,6 +122,20 @@ std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, flo
   bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
   btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   NearestRay callback({layerMask, withTriggers, from});
+  bullet_->world.rayTest(from, to, callback);
+  if (!callback.found) return std::nullopt;
+  return MakeHit(*callback.found, origin, dir, length);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RayCastIgnoring(const RigidBody& ignore, Vec3 origin, Vec3 direction,
+                                                        float maxDistance, unsigned layerMask) {
+  Vec3 dir = math::Normalized(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
+  ResolvePending();
+  float length = std::min(maxDistance, kLongestRay);
+  btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  const btCollisionObject* own = ignore.slot_ ? ignore.slot_->body.get() : nullptr;
+  NearestRay callback({layerMask, false, from, own});
   bullet_->world.rayTest(from, to, callback);
   if (!callback.found) return std::nullopt;
   return MakeHit(*callback.found, origin, dir, length);
