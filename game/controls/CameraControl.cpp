@@ -82,19 +82,19 @@ ENGINE_REGISTER(CameraControl) {
 }
 
 void CameraControl::OnStart() {
-  tr = &transform();
+  tr = &object();
   cam = object().GetComponentInChildren<engine::Camera>(true);
   Initialize();
   InvokeRepeating("SetBumpRotation", 1, 0.05f);
 }
 
 void CameraControl::OnDestroy() {
-  if (lookObj) world().Destroy(&lookObj->object());
+  if (lookObj) world().Destroy(lookObj.Get());
 }
 
 void CameraControl::SetTargets(Ref<engine::SceneObject> car, Ref<engine::SceneObject> fpv) {
-  target = car ? &car->transform() : nullptr;
-  FPVTarget = fpv ? &fpv->transform() : nullptr;
+  target = car;
+  FPVTarget = fpv;
   motor = car ? car->GetComponentInChildren<engine::VehicleMotor>(true) : nullptr;
   assist = car ? car->GetComponent<engine::DrivingAssist>() : nullptr;
   stunt = car ? car->GetComponent<engine::StuntDetector>() : nullptr;
@@ -104,16 +104,16 @@ void CameraControl::SetTargets(Ref<engine::SceneObject> car, Ref<engine::SceneOb
 void CameraControl::Initialize() {
   height = iniHeight;
   distance = iniDist;
-  if (!lookObj) lookObj = &world().CreateObject("Camera Looker")->transform();
+  if (!lookObj) lookObj = world().CreateObject("Camera Looker");
   if (!target) return;
-  vp = target->object().GetComponent<engine::VehicleController>();
+  vp = target->GetComponent<engine::VehicleController>();
   if (vp) {
     distance += vp->cameraDistance;
     height += vp->cameraHeight;
   }
-  forwardLook = targetForward = target->forward();
-  upLook = targetUp = target->up();
-  targetBody = vp && vp->rigidBody ? vp->rigidBody.Get() : target->object().GetComponent<engine::RigidBody>();
+  forwardLook = targetForward = target->transform().forward();
+  upLook = targetUp = target->transform().up();
+  targetBody = vp && vp->rigidBody ? vp->rigidBody.Get() : target->GetComponent<engine::RigidBody>();
 }
 
 void CameraControl::SetInput(float x, float y) {
@@ -148,7 +148,7 @@ void CameraControl::OnPhysicsStep() {
 
   upLook = math::Lerp(upLook, UpGoal(), 0.05f * k);
   forwardLook = math::Lerp(forwardLook, targetForward, 0.05f * k);
-  lookObj->SetPositionAndRotation(target->position(), math::LookRotation(forwardLook, upLook));
+  lookObj->transform().SetPositionAndRotation(target->transform().position(), math::LookRotation(forwardLook, upLook));
 
   // Turning tilts the view sideways, into the turn.
   Vec3 sway = Vec3(std::sin(smoothYRot), 0, std::cos(smoothYRot)) * std::abs(smoothYRot) * 0.2f;
@@ -156,7 +156,7 @@ void CameraControl::OnPhysicsStep() {
 }
 
 void CameraControl::PullTargets() {
-  engine::Quat ground = vp ? vp->GroundFrame() : target->rotation() * math::Euler(-90, 0, 0);
+  engine::Quat ground = vp ? vp->GroundFrame() : target->transform().rotation() * math::Euler(-90, 0, 0);
   if (!vp || vp->GroundedWheelCount() > 0) {
     targetForward = ground * Vec3(0, 1, 0);
     if (stayFlat) targetForward.y = 0;
@@ -165,22 +165,23 @@ void CameraControl::PullTargets() {
 }
 
 Vec3 CameraControl::UpGoal() const {
-  auto hit = engine::Physics::RayCast(target->position(), -targetUp, 1, static_cast<unsigned>(castMask),
+  auto hit = engine::Physics::RayCast(target->transform().position(), -targetUp, 1, static_cast<unsigned>(castMask),
                                       engine::QueryTriggers::Ignore);
   if (hit && !stayFlat && glm::dot(hit->normal, targetUp) > 0.5f) return hit->normal;
   return targetUp;
 }
 
 void CameraControl::PlaceRig(Vec3 d) {
-  Vec3 carPos = target->position();
-  Vec3 candidate = lookObj->TransformPoint(CandidateOffset(d, glm::length(targetBody->velocity)));
+  Vec3 carPos = target->transform().position();
+  const engine::Transform& looker = lookObj->transform();
+  Vec3 candidate = looker.TransformPoint(CandidateOffset(d, glm::length(targetBody->velocity)));
   Vec3 place = candidate;
   if (auto wall = engine::Physics::LineCast(carPos, candidate, static_cast<unsigned>(castMask),
                                             engine::QueryTriggers::Ignore)) {
     float nearClip = cam ? cam->nearClipPlane : 0.3f;
     place = wall->point + math::Normalized(carPos - candidate) * (nearClip + 0.3f);
   }
-  transform().SetPositionAndRotation(place, math::LookRotation(lookObj->TransformDirection(d), lookObj->up()));
+  transform().SetPositionAndRotation(place, math::LookRotation(looker.TransformDirection(d), looker.up()));
 }
 
 // --- Effects, after every frame's updates ---
@@ -190,7 +191,7 @@ void CameraControl::OnLateFrame() {
   if (motor) ScreenEffects(dt);
   DriftRoll(dt);
   if (angle == CameraAngle::FirstPerson && FPVTarget)
-    transform().SetPositionAndRotation(FPVTarget->position(), FPVTarget->rotation());
+    transform().SetPositionAndRotation(FPVTarget->transform().position(), FPVTarget->transform().rotation());
 }
 
 void CameraControl::ScreenEffects(float dt) {
@@ -209,9 +210,10 @@ void CameraControl::ScreenEffects(float dt) {
 void CameraControl::DriftRoll(float dt) {
   const bool drift = DriftMode();
   if (camAnchor) {
+    engine::Transform& anchor = camAnchor->transform();
     float yawRate = assist && assist->rigidBody ? assist->rigidBody->angularVelocity.y : 0.0f;
     Quat goal = drift ? Roll(-5 * yawRate) : math::Identity();
-    camAnchor->SetLocalRotation(math::Slerp(camAnchor->localRotation(), goal, Clamped((drift ? 2.0f : 3.0f) * dt)));
+    anchor.SetLocalRotation(math::Slerp(anchor.localRotation(), goal, Clamped((drift ? 2.0f : 3.0f) * dt)));
   }
   DriftMusic(drift);
 }

@@ -31,18 +31,18 @@ class CameraControl : public engine::Behaviour {
   template <class T>
   using Ref = engine::Ref<T>;
 
-  Ref<engine::Transform> tr;
+  Ref<engine::SceneObject> tr;
   Ref<engine::Camera> cam;
   Ref<engine::VehicleController> vp;
-  Ref<engine::Transform> target;
-  Ref<engine::Transform> FPVTarget;
+  Ref<engine::SceneObject> target;
+  Ref<engine::SceneObject> FPVTarget;
   Ref<engine::RigidBody> targetBody;
   float height = 0, distance = 0;
   float iniHeight = 2, iniDist = 6;
   float xInput = 0, yInput = 0;
   Vec3 lookDir{0, 0, 1};
   float smoothYRot = 0;
-  Ref<engine::Transform> lookObj;
+  Ref<engine::SceneObject> lookObj;
   Vec3 forwardLook{0, 0, 1}, upLook{0, 1, 0};
   Vec3 targetForward{0, 0, 1}, targetUp{0, 1, 0};
   bool stayFlat = false;
@@ -52,7 +52,7 @@ class CameraControl : public engine::Behaviour {
   Ref<engine::VehicleMotor> motor;
   Ref<engine::DrivingAssist> assist;
   Ref<engine::StuntDetector> stunt;
-  Ref<engine::Transform> camAnchor;
+  Ref<engine::SceneObject> camAnchor;
   float tarZRot = 0;
   Vec3 tarPos{0};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -24,8 +25,8 @@ ENGINE_REGISTER(CarCam) {
 }
 
 void CarCam::OnStart() {
-  if (transform().childCount() > 0) cam = transform().GetChild(0);
-  if (cam) camStartPos = cam->localPosition();
+  if (transform().childCount() > 0) cam = &transform().GetChild(0)->object();
+  if (cam) camStartPos = cam->transform().localPosition();
 }
 
 void CarCam::OnFrame() {
@@ -37,16 +38,17 @@ void CarCam::OnFrame() {
   mouseLook.y = std::clamp(mouseLook.y, -50.0f, 30.0f);
   transform().SetRotation(math::Euler(-mouseLook.y, mouseLook.x, 0));
   if (!cam) return;
+  engine::Transform& child = cam->transform();
   float dt = engine::Time::deltaTime();
   if (viewBlocked)
-    cam->SetPosition(math::Lerp(cam->position(), camTarPos, std::clamp(20 * dt, 0.0f, 1.0f)));
+    child.SetPosition(math::Lerp(child.position(), camTarPos, std::clamp(20 * dt, 0.0f, 1.0f)));
   else
-    cam->SetLocalPosition(math::Lerp(cam->localPosition(), camStartPos, std::clamp(10 * dt, 0.0f, 1.0f)));
+    child.SetLocalPosition(math::Lerp(child.localPosition(), camStartPos, std::clamp(10 * dt, 0.0f, 1.0f)));
 }
 
 void CarCam::OnPhysicsStep() {
   if (!cam) return;
-  auto hit = engine::Physics::LineCast(transform().position(), cam->position(), kViewMask);
+  auto hit = engine::Physics::LineCast(transform().position(), cam->transform().position(), kViewMask);
   viewBlocked = hit.has_value();
   if (hit) camTarPos = hit->point;
 }

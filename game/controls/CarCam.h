@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-class Transform;
+class SceneObject;
 }
 
 namespace game {
@@ -17,7 +17,7 @@ class CarCam : public engine::Behaviour {
   /// Layers the view check hits: 0 and 3.
   static constexpr unsigned kViewMask = 9;
 
-  engine::Ref<engine::Transform> cam;
+  engine::Ref<engine::SceneObject> cam;
   engine::Vec3 camStartPos{0};
   engine::Vec3 camTarPos{0};
   bool viewBlocked = false;

@@ -89,7 +89,7 @@ void VehicleHooks::MakeCuller() {
     return;
   }
   if (!gm || !gm->cullerCube) return;
-  engine::SceneObject* cube = gm->cullerCube.Instantiate();
+  engine::SceneObject* cube = gm->cullerCube->Instantiate();
   if (!cube) return;
   cube->name = object().name + "'s Cube";
   engine::Component* culler = cube->GetComponent(*cullerType);
