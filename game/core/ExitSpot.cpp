@@ -18,6 +18,11 @@ Vec3 Lifted(Vec3 p) {
   if (p.y < kLowStreet) p.y += kStreetLift;
   return p;
 }
+
+// Nothing solid between the vehicle and the spot: never out through a wall.
+bool Reachable(Vec3 from, Vec3 spot) {
+  return !engine::Physics::LineCast(from, spot, engine::kAllLayers, engine::QueryTriggers::Ignore);
+}
 }  // namespace
 
 bool CharacterFits(Vec3 centre, CharacterShape shape) {
@@ -38,7 +43,7 @@ Vec3 ExitSpot(const engine::Transform& vehicle, CharacterShape shape) {
   for (Vec3 offset : offsets) {
     for (float lift : kLifts) {
       Vec3 spot = Lifted(at + offset) + Vec3(0, lift, 0);
-      if (CharacterFits(spot, shape)) return spot;
+      if (CharacterFits(spot, shape) && Reachable(at, spot)) return spot;
     }
   }
   // Boxed in on every side: on top of the vehicle rather than inside something.

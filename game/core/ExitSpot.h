@@ -4,7 +4,8 @@
 // post or another car stands there, the first clear spot of: the right side,
 // further out on either side, behind, in front; each also tried a little
 // higher (a roof or a kerb under it). Clear means a standing character's
-// capsule overlaps no solid collider.
+// capsule overlaps no solid collider and nothing solid stands between the
+// vehicle and it.
 #include "engine/core/Math.h"
 
 namespace engine {
