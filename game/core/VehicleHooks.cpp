@@ -66,7 +66,8 @@ void VehicleHooks::Honk() {
 }
 
 void VehicleHooks::OnFrame() {
-  if (!hornKey.empty() && engine::Input::GetKeyDown(hornKey) && IsDriven() && AudioManager::Instance)
+  // Only the car driven listens, so a parked car costs a comparison.
+  if (IsDriven() && !hornKey.empty() && engine::Input::GetKeyDown(hornKey) && AudioManager::Instance)
     PlayRandom(AudioManager::Instance->horns);
 }
 
