@@ -24,6 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
+#include "game/player/FirstPersonController.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/population/AIManager.h"
@@ -164,6 +165,9 @@ void GameManager::PlacePlayerBeside(const engine::Transform& vehicle) {
   body.SetPositionAndRotation(ExitSpot(vehicle), vehicle.rotation());
   Look* look = FxManager::Instance && FxManager::Instance->look ? FxManager::Instance->look.Get() : player->look.Get();
   if (look) look->yaw = look->fYaw = vehicle.eulerAngles().y;
+  // The ride was no fall, and the walk does not pick up where it left off.
+  player->airTime = 0;
+  if (player->controller) player->controller->m_MoveDir = engine::Vec3(0);
   player->object().SetActive(true);
 }
 
