@@ -1,11 +1,15 @@
 #include "game/controls/MobileInputGet.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/vehicles/FollowAI.h"
+#include "engine/vehicles/HoverEngine.h"
 #include "engine/vehicles/TouchInput.h"
 #include "engine/vehicles/VehicleController.h"
+#include "engine/vehicles/VehicleEngine.h"
 #include "engine/vehicles/Wheel.h"
 #include "game/fx/AudioManager.h"
 
@@ -35,6 +39,25 @@ ENGINE_REGISTER(MobileInputGet) {
 }
 
 void MobileInputGet::OnStart() { FindParts(); }
+
+void MobileInputGet::OnEnable() { RunEngineSound(true); }
+
+void MobileInputGet::OnDisable() {
+  if (!GetComponent<engine::FollowAI>()) RunEngineSound(false);
+}
+
+void MobileInputGet::RunEngineSound(bool on) {
+  if (!vp) FindParts();
+  if (!vp) return;
+  engine::AudioSource* sound = nullptr;
+  if (engine::VehicleEngine* e = vp->Engine()) sound = e->engineSound.Get();
+  if (engine::HoverEngine* h = vp->Hover()) sound = h->engineSound.Get();
+  if (!sound || sound->isPlaying() == on) return;
+  if (on)
+    sound->Play();
+  else
+    sound->Stop();
+}
 
 void MobileInputGet::FindParts() {
   if (!vp) vp = GetComponent<engine::VehicleController>();

@@ -2,7 +2,8 @@
 // The drive input of a car, enabled while the player drives it: every physics
 // step it hands the scene's on-screen pedals and wheel to the car, and in
 // stunt mode it spins and pitches the car by the phone's tilt. It also shows
-// the driver figure and makes a two-wheeler hop.
+// the driver figure, makes a two-wheeler hop, and runs the engine's sound
+// while the car is driven.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -43,10 +44,14 @@ class MobileInputGet : public engine::Behaviour {
 
  protected:
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnPhysicsStep() override;
 
  private:
   void FindParts();
+  /// The engine's running sound: on while the car is driven; a traffic car keeps it on.
+  void RunEngineSound(bool on);
   void Tilt();
   void AnimateRider();
 };

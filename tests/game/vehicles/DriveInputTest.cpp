@@ -88,7 +88,10 @@ TEST_F(DrivingTest, TheTwoWheelerHopsOnlyOffTheGroundWithItsBackWheel) {
   EXPECT_GT(body.velocity.y, 1);  // the impulse lands at once
 
   // In the air the button does nothing.
-  Run(0.1f);
+  Run(1);
+  engine::Transform& t = bike->transform();
+  t.SetPosition(t.position() + Vec3(0, 3, 0));
+  Step();
   ASSERT_FALSE(bike->backWheel->grounded);
   float before = body.velocity.y;
   bike->Jump();

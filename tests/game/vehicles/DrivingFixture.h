@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -160,6 +161,7 @@ class DrivingTest : public ::testing::Test {
   }
 
   engine::World world;
+  engine::AudioSystem audio{world};
   SceneObject* body = nullptr;
   Look* look = nullptr;
   PlayerController* player = nullptr;

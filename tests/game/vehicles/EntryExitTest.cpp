@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/vehicles/DrivingAssist.h"
 #include "engine/vehicles/FlipControl.h"
 #include "engine/vehicles/FollowAI.h"
@@ -56,6 +57,7 @@ TEST_F(DrivingTest, WalkingToTheDoorAndPressingDriveTakesTheCarAndCarriesThePlay
   EXPECT_FALSE(ui->nosButton->activeSelf());  // the hatchback has no boost
   EXPECT_TRUE(ui->IsInvoking("ShowCarReset"));
   EXPECT_EQ(engine::Camera::main(), chase->cam.Get());
+  EXPECT_TRUE(Root(*car).Engine()->engineSound->isPlaying());
 
   engine::Input::SetAxis("Vertical", 1);  // W, through the HUD's gas pedal
   Run(3);
@@ -86,6 +88,7 @@ TEST_F(DrivingTest, LeavingPutsEverythingBackAndTheCharacterClearBesideTheCar) {
   EXPECT_FALSE(PartEnabled<engine::DrivingAssist>(c));
   EXPECT_FALSE(PartEnabled<engine::FlipControl>(c));
   EXPECT_FALSE(car->man->activeSelf());
+  EXPECT_FALSE(Root(*car).Engine()->engineSound->isPlaying());
   EXPECT_EQ(Root(*car).steerInput(), 0);
   EXPECT_EQ(Root(*car).accelInput(), 0);
   EXPECT_FALSE(chase->object().activeSelf());

@@ -63,7 +63,6 @@ class VehicleHooksTest : public DrivingTest {
     Run(1);
   }
 
-  engine::AudioSystem audio{world};
   AudioManager* audioManager = nullptr;
 };
 
