@@ -140,7 +140,7 @@ TEST_F(DrivingTest, TheResetButtonComesAfterThirtySecondsOfDriving) {
   EXPECT_FALSE(ui->carResetBtn->activeSelf());
 }
 
-// Where the spec's spot two to the left is taken, the character still gets
+// Where the spot two to the left is taken, the character still gets
 // out, never inside a wall, a car or a roof.
 TEST_F(DrivingTest, ExitFindsAClearSpotWhenTheLeftSideIsBlocked) {
   MobileInputGet* car = AtHand("hatchback.json");
