@@ -1,8 +1,10 @@
-// The two free-standing camera rigs: the mouse-look orbit that keeps its
-// camera in front of walls, and the camera the stick turns and pushes.
+// The camera rigs besides the chase camera: the mouse-look orbit that keeps
+// its camera in front of walls, the camera the stick turns and pushes, and
+// the helicopter's gliding camera.
 #include <gtest/gtest.h>
 
 #include "game/controls/CamMove.h"
+#include "game/controls/CameraSmoothFollow.h"
 #include "game/controls/CarCam.h"
 #include "tests/game/vehicles/DrivingFixture.h"
 
@@ -43,6 +45,25 @@ TEST_F(DrivingTest, TheStickTurnsAndPushesTheMovingCamera) {
   Run(0.5f);
   EXPECT_NEAR(o->transform().eulerAngles().y, CamMove::kTurnRate * 0.5f, 1);
   engine::Input::SetAxis("Horizontal", 0);
+}
+
+
+TEST_F(DrivingTest, TheHelicopterCameraGlidesToItsPointAndLooksAtTheBody) {
+  engine::SceneObject* heli = world.CreateObject("Helicopter");
+  heli->transform().SetPosition({0, 20, 0});
+  engine::SceneObject* point = world.CreateObject("CamPoint");
+  point->transform().SetParent(&heli->transform(), false);
+  point->transform().SetLocalPosition({0, 4, -12});
+  engine::SceneObject* rig = world.CreateObject("HeliCam");
+  auto* follow = rig->AddComponent<CameraSmoothFollow>();
+  follow->target = point;
+  Step();
+  float first = engine::math::Distance(rig->transform().position(), point->transform().position());
+  EXPECT_GT(first, 10);  // a glide, not a jump
+  Run(3);
+  EXPECT_LT(engine::math::Distance(rig->transform().position(), point->transform().position()), 0.1f);
+  Vec3 toBody = engine::math::Normalized(heli->transform().position() - rig->transform().position());
+  EXPECT_GT(glm::dot(rig->transform().forward(), toBody), 0.999f);
 }
 
 }  // namespace
