@@ -7,6 +7,7 @@
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/Templates.h"
+#include "apps/towngen/Vehicles.h"
 
 namespace towngen {
 namespace {
@@ -166,6 +167,7 @@ Json Managers(const TownPlan& plan) {
   Tag(finish, "Finish");
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
+  LinkChaseCamera(managers);
   return managers;
 }
 
@@ -185,7 +187,9 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Props(plan));
   Child(town, Spooky(plan));
   Child(town, Lookout());
-  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
+  Child(town, VehiclesObject());
+  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
+                                       ChaseCamera()})}};
 }
 
 }  // namespace towngen

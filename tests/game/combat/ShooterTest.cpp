@@ -5,6 +5,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/vehicles/Wheel.h"
 #include "game/player/Interactable.h"
 #include "tests/game/combat/CombatFixture.h"
 #include "tests/game/combat/HitSpy.h"
@@ -251,6 +252,15 @@ TEST_F(ShooterTest, InteractiveThingsReactAndWallsAskForABulletMark) {
   shooter->Shoot();
   EXPECT_EQ(gm->bulletDecals.size(), 1u);
   EXPECT_TRUE(fx->hitPs->isPlaying());
+}
+
+TEST_F(ShooterTest, AShotTyreGoesFlatAndBlinksTheCrossHair) {
+  Select(pistol);
+  SceneObject* tyre = Target("Wheel", 3);
+  auto* wheel = tyre->AddComponent<engine::Wheel>();
+  shooter->Shoot();
+  EXPECT_TRUE(wheel->deflated);
+  EXPECT_TRUE(CrossHairBlinked());
 }
 
 TEST_F(ShooterTest, BulletMarkLiesOnTheSurfaceSizedByDamageAndMovesWithTheThingHit) {
