@@ -33,7 +33,8 @@ ENGINE_REGISTER(FigureRenderer) {
       .Field("shirtColor", &FigureRenderer::shirtColor)
       .Field("trousersColor", &FigureRenderer::trousersColor)
       .Field("shoeColor", &FigureRenderer::shoeColor)
-      .Field("pose", &FigureRenderer::pose);
+      .Field("pose", &FigureRenderer::pose)
+      .Field("rig", &FigureRenderer::rig);
 }
 
 FigureRenderer::FigureRenderer() {
@@ -63,12 +64,18 @@ Color FigureRenderer::PaintColor(FigurePaint paint) const {
     case FigurePaint::Shirt: return shirtColor;
     case FigurePaint::Trousers: return trousersColor;
     case FigurePaint::Shoes: return shoeColor;
+    case FigurePaint::Eyes: return Color{0.06f, 0.05f, 0.05f, 1};
     case FigurePaint::Skin: break;
   }
   return skinColor;
 }
 
 void FigureRenderer::BuildParts(float time, std::vector<FigurePart>& out) const {
+  if (const SceneObject* skeleton = rig.Get()) {
+    if (!bones_.BoundTo(skeleton)) bones_.Bind(*skeleton);
+    bones_.Build(out);
+    return;
+  }
   const std::string_view source = MotionSource();
   const size_t first = out.size();
   // People of a crowd keep their own step rather than marching in time.

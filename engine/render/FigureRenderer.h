@@ -1,12 +1,17 @@
 #pragma once
-// A person drawn as a simple figure of solids, posed by what its animator
-// plays: the current state of each layer is read by name (walk, run, dance,
-// duck, fight, aim; anything else stands idle), the top layer that names a
-// motion wins. The figure stands on its object's origin facing forward.
+// A person drawn as a simple figure of solids. With a `rig` (a skeleton whose
+// bones the animator turns and the ragdoll throws about), each limb is drawn
+// at its bone (FigureRig), clothed in the material's "_MainTex". Without one,
+// it is posed by what its animator plays: the current state of each layer is
+// read by name (walk, run, dance, duck, fight, aim; anything else stands
+// idle), the top layer that names a motion wins, and the figure stands on its
+// object's origin facing forward.
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/FigurePose.h"
+#include "engine/render/FigureRig.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,8 +30,10 @@ class FigureRenderer : public Renderer {
   Color shoeColor{0.1f, 0.1f, 0.1f, 1};
   /// A motion by name ("walk", "dance2", ...) that overrides the animator; empty: the animator's.
   std::string pose;
+  /// The skeleton the limbs are drawn at (the person's "Rig"); none: posed by name.
+  Ref<SceneObject> rig;
 
-  /// What the figure does now.
+  /// What the figure does now (by its animator's state names).
   FigureMotion motion() const;
   Color PaintColor(FigurePaint paint) const;
   /// The posed parts in world space at game time `time`.
@@ -35,6 +42,8 @@ class FigureRenderer : public Renderer {
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).
   std::string_view MotionSource() const;
+
+  mutable FigureRig bones_;  // looked up again when `rig` changes
 };
 
 }  // namespace engine
