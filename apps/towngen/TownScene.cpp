@@ -6,6 +6,7 @@
 
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/Nodes.h"
+#include "apps/towngen/Population.h"
 #include "apps/towngen/Templates.h"
 
 namespace towngen {
@@ -166,6 +167,7 @@ Json Managers(const TownPlan& plan) {
   Tag(finish, "Finish");
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
+  managers["overrides"]["AIManager"] = PopulationManager(plan);
   return managers;
 }
 
