@@ -29,6 +29,8 @@ ENGINE_REGISTER(Culler) {
 
 void Culler::OnCreate() {
   mesh = GetComponent<engine::FigureRenderer>();
+  mats.clear();
+  if (mesh) mats.push_back(&mesh->material());
   if (engine::Transform* parent = transform().parent()) man = parent->object().GetComponent<ManAI>();
 }
 

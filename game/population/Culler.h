@@ -2,7 +2,6 @@
 // The companion on a person's figure: dresses it in a random suit, switches
 // the person's animation off while nobody sees it, and once the person is
 // dead removes the body when the player has gone far enough away.
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,7 +23,7 @@ class Culler : public engine::Behaviour {
   engine::Ref<ManAI> man;                  // the person, on the parent object
   engine::Ref<engine::SceneObject> root;   // the ragdoll's root bone: where the body lies
   engine::Ref<engine::FigureRenderer> mesh;
-  std::vector<std::shared_ptr<engine::Material>> mats;  // the figure's own materials
+  std::vector<engine::Material*> mats;  // the figure's own material instances
 
   /// Puts every material of the figure into one random suit (not police).
   void ChangeClothes();

@@ -67,6 +67,7 @@ void ManAI::FirstHitReaction() {
 void ManAI::Die(Vec3 hitForce, bool callPolice, bool headHit) {
   if (!IsAlive) return;
   IsAlive = false;
+  object().tag = "NPC";  // a body now, no longer found among the living
   if (anim) anim->SetEnabled(false);
   if (agent) agent->SetEnabled(false);
   if (collider) collider->SetEnabled(false);
