@@ -112,6 +112,9 @@ struct BodySlot {
   Pose ObjectPose(const btTransform& t) const;
   btTransform BulletPose(const Pose& objectPose) const;
   bool dynamic() const { return body && !kinematic; }
+  /// Kinematic without contacts (a ragdoll limb while its person lives): kept
+  /// out of Bullet, so it costs nothing per step and no query finds it.
+  bool dormant() const { return kinematic && !detect; }
 };
 
 struct JointSlot {

@@ -53,6 +53,9 @@ void PhysicsWorld::PhysicsStep(float step) {
 }
 
 void PhysicsWorld::SyncBody(BodySlot& b) {
+  // A dormant body waits, unmoved in Bullet, until it is woken (its pose is
+  // taken afresh then).
+  if (b.dormant() && !b.dirty && !b.ConfigChanged()) return;
   Pose now = WorldPose(b.component.transform());
   if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now))) Invalidate(b);
   for (ColliderSlot* s : b.solids) {
@@ -106,7 +109,7 @@ void PhysicsWorld::BeforeStep(float step) {
     RigidBody& rb = b.component;
     btRigidBody& body = *b.body;
     if (b.kinematic) {
-      if (rb.movePosition_ || rb.moveRotation_) {
+      if (!b.dormant() && (rb.movePosition_ || rb.moveRotation_)) {
         Pose target = b.pose;
         if (rb.movePosition_) target.position = *rb.movePosition_;
         if (rb.moveRotation_) target.rotation = glm::normalize(*rb.moveRotation_);
