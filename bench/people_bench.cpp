@@ -48,17 +48,17 @@ void Populate(int count) {
   }
 }
 
-// Alone and with the physics the rig's bodies live in (kinematic, following the bones).
+// With the physics the rig's bodies live in (kinematic, following the bones).
 void PosePeople(benchmark::State& state) {
   Log::SetStderr(false);
   World world;
-  if (state.range(1)) PhysicsWorld::Attach(world);
+  PhysicsWorld::Attach(world);
   AnimationSystem animation{world};
   Populate(static_cast<int>(state.range(0)));
   for (int i = 0; i < 30; ++i) world.Frame(kStep);  // warm-up
   for (auto _ : state) world.Frame(kStep);
 }
-BENCHMARK(PosePeople)->ArgNames({"people", "physics"})->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(PosePeople)->ArgName("people")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void DrawPeople(benchmark::State& state) {
   Log::SetStderr(false);
