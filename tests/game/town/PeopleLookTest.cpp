@@ -208,9 +208,11 @@ TEST_F(PeopleLookTest, FigureIsDrawnAtTheBonesWhereverTheyGo) {
   Bone(person, "Hips")->transform().SetRotation(engine::math::Euler({90, 0, 0}));
   parts.clear();
   figure->BuildParts(0, parts);
+  const engine::Bounds seen = figure->bounds();  // what cameras test: the body, not where it stood
   for (const auto& p : parts) {
     EXPECT_GT(p.model[3].x, 2.0f);
     EXPECT_LT(p.model[3].y, 0.6f);
+    EXPECT_TRUE(seen.Contains(Vec3(p.model[3]))) << p.model[3].x << " " << p.model[3].y << " " << p.model[3].z;
   }
 }
 
