@@ -11,7 +11,7 @@ namespace {
 using namespace layout;
 
 constexpr const char* kWalker = "templates/people/walker.json";
-constexpr double kShopWall = 0.3;  // as the shops are built
+constexpr double kCounterFromBack = 1.6;  // as the shops are built
 
 struct Offset {
   double x, z;
@@ -105,17 +105,20 @@ void AddStreetPoses(const TownPlan& plan, const District& d, std::vector<PlacedP
   out.push_back(sitter);
 }
 
-// Behind the counter, facing the door: on the phone, or sitting and aiming.
+// At the end of the counter, facing the door (the gap behind it is too
+// narrow to stand in): on the phone, or sitting and aiming.
 void AddShopkeepers(const TownPlan& plan, std::vector<PlacedPerson>& out) {
   int n = 0;
   for (const Block& block : plan.blocks)
     for (const Building& b : block.buildings) {
       if (!b.interior) continue;
       const double yaw = YawOf(b.facing), rad = yaw * M_PI / 180;
-      const double back = -b.depth / 2 + kShopWall + 0.45;  // between the back wall and the counter
+      // In the shop's frame: beside the counter's right end, level with it.
+      const double x = b.width * 0.25 + 0.9, z = -b.depth / 2 + kCounterFromBack;
       PlacedPerson p;
       p.shopkeeper = true;
-      p.position = {b.base.x + std::sin(rad) * back, b.base.y, b.base.z + std::cos(rad) * back};
+      p.position = {b.base.x + std::cos(rad) * x + std::sin(rad) * z, b.base.y,
+                    b.base.z - std::sin(rad) * x + std::cos(rad) * z};
       p.yaw = yaw;
       (n++ % 2 == 0 ? p.useMobile : p.sitNAim) = true;
       out.push_back(p);

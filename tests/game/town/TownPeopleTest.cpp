@@ -1,6 +1,6 @@
-// The town's placed people: a shopkeeper behind every shop's counter, idle
-// people in every pose standing where people may walk, and all of them in the
-// population manager's lists.
+// The town's placed people: a shopkeeper at every shop's counter, idle people
+// in every pose, all standing where people may walk and in the population
+// manager's lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,8 +52,7 @@ TEST_F(TownPeopleTest, EveryShopHasItsShopkeeperInsideAndListed) {
   }
 }
 
-TEST_F(TownPeopleTest, IdlePeopleShowEveryPoseWherePeopleMayWalkAndAreListed) {
-  const int onFoot = engine::NavAreaBit(engine::NavArea::Walkable) | engine::NavAreaBit(engine::NavArea::Pavement);
+TEST_F(TownPeopleTest, IdlePeopleShowEveryPoseAndAreListed) {
   std::set<std::string> poses;
   for (ManAI* man : Placed()) {
     if (man->IsShopkeeper) continue;
@@ -65,12 +64,29 @@ TEST_F(TownPeopleTest, IdlePeopleShowEveryPoseWherePeopleMayWalkAndAreListed) {
     if (man->Angry) poses.insert("angry");
     if (man->danceId >= 1 && man->danceId <= 8) poses.insert("a dance");
     if (man->danceId == 12) poses.insert("dance 12");
-    const engine::Vec3 at = man->transform().position();
-    engine::Vec3 hit;
-    ASSERT_TRUE(nav->SamplePosition(at, 0.5f, onFoot, hit));
-    EXPECT_LT(engine::math::Distance(engine::Vec3(hit.x, 0, hit.z), engine::Vec3(at.x, 0, at.z)), 0.3f);
   }
   EXPECT_EQ(poses, (std::set<std::string>{"phone", "sit and aim", "angry", "a dance", "dance 12"}));
+}
+
+// Off the mesh a person's agent would put it somewhere else (behind a shop's
+// wall, say) once it is switched on.
+TEST_F(TownPeopleTest, PlacedPeopleStandOnTheMeshAndStayWhereTheyWerePut) {
+  const int onFoot = engine::NavAreaBit(engine::NavArea::Walkable) | engine::NavAreaBit(engine::NavArea::Pavement);
+  std::vector<std::pair<ManAI*, engine::Vec3>> placed;
+  for (ManAI* man : Placed()) {
+    const engine::Vec3 at = man->transform().position();
+    engine::Vec3 hit;
+    ASSERT_TRUE(nav->SamplePosition(at, 0.5f, onFoot, hit)) << man->object().Path();
+    EXPECT_LT(engine::math::Distance(engine::Vec3(hit.x, 0, hit.z), engine::Vec3(at.x, 0, at.z)), 0.3f)
+        << man->object().Path();
+    placed.emplace_back(man, at);
+  }
+  RunUntil(1.0f, [] { return false; });  // their agents are on after 0.2 s
+  for (const auto& [man, at] : placed) {
+    const engine::Vec3 now = man->transform().position();
+    EXPECT_LT(engine::math::Distance(engine::Vec3(now.x, 0, now.z), engine::Vec3(at.x, 0, at.z)), 0.3f)
+        << man->object().Path();
+  }
 }
 
 }  // namespace
