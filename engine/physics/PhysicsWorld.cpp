@@ -61,9 +61,6 @@ PhysicsWorld::PhysicsWorld(World& world)
       bullet_(std::make_unique<BulletParts>()),
       contacts_(std::make_unique<ContactTracker>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  // Pairs of moved objects are found once per step for all of them together,
-  // not one tree query per move: a crowd of walkers moves its colliders every frame.
-  bullet_->broadphase.m_deferedcollide = true;
   bullet_->world.setGravity(bt::ToBt(gravity_));
   Registry().push_back(this);
   world_.AddSystem(this);

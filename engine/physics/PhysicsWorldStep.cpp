@@ -99,8 +99,16 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
   s.object->setWorldTransform(s.Frame(now));
   s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
   bullet_->world.updateSingleAabb(s.object.get());
-  // Moved scenery wakes what rests against it.
-  if (s.object->isStaticObject() && !s.trigger) WakeNear(*s.object);
+  // Moved scenery wakes what rests against it. From its first move on it is
+  // moving scenery (a walker's capsule, a door), which Bullet itself keeps
+  // waking what it touches for: no search around it at every move.
+  if (s.object->isStaticObject() && !s.trigger) {
+    WakeNear(*s.object);
+    int flags = s.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+    s.object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    s.object->forceActivationState(DISABLE_DEACTIVATION);
+    s.object->setUserIndex2(s.object->getUserIndex2() | kMovedScenery);
+  }
 }
 
 void PhysicsWorld::BeforeStep(float step) {

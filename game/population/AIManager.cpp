@@ -101,14 +101,12 @@ void AIManager::OnStart() {
 }
 
 void AIManager::MakePeople() {
+  if (manTargets.empty()) engine::Log::Info("AIManager: no walk targets, so nobody walks the town");
   for (int i = 0; i < manCount + nearManCount; ++i) SpawnAIManRandomPos();
 }
 
 engine::Ref<engine::SceneObject> AIManager::GetRandomTarget() {
-  if (manTargets.empty()) {
-    engine::Log::Warning("AIManager: no walk targets");
-    return nullptr;
-  }
+  if (manTargets.empty()) return nullptr;
   return engine::Random::Element(manTargets);
 }
 

@@ -15,7 +15,8 @@ if [[ " ${expected[*]} " == *" town ready "* ]]; then
         "slapping the radio in the shop"
         "picking up the hidden cassette"
         "carrying it to the television" "walking into a save point" "dying" "back on the street"
-        "running up the lookout and jumping off" "throwing a grenade at a crate")
+        "running up the lookout and jumping off" "throwing a grenade at a crate"
+        "slapping a walker" "killing a walker across the square" "the police arrive" "dying at their hands")
   printf '%s\n' "${legs[@]}" | diff - <(grep -v -E '^(tp|lookat): ' "$OUT" | tail -n ${#legs[@]}) >&2 ||
     fail "the tour's legs differ (expected above)"
 fi
