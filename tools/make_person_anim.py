@@ -296,8 +296,16 @@ PARAMETERS = [
 ]
 
 
+# Playback speeds that keep the feet from sliding at the agent's speeds
+# (2 to 2.5 walking, 6 to 7 running).
+SPEEDS = {"walk1": 1.4, "walk2": 1.4, "walk3": 1.4, "run1": 1.7, "run2": 1.6, "chase": 1.7, "police_chase": 1.7}
+
+
 def state(name, clipName):
-    return {"name": name, "clip": "%s/%s.clip.json" % (CLIPS, clipName)}
+    s = {"name": name, "clip": "%s/%s.clip.json" % (CLIPS, clipName)}
+    if clipName in SPEEDS:
+        s["speed"] = SPEEDS[clipName]
+    return s
 
 
 def go(frm, to, when=None, duration=0.2, exitTime=None):

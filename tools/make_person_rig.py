@@ -66,10 +66,8 @@ def bone(name, pos, collider, mass, joint=None, children=()):
 
 def head_things():
     return [
-        solid("Cap", "cylinder", [0.25, 0.05, 0.27], "#c43c32", (0, 0.24, 0),
-              children=[solid("CapPeak", "box", [0.12, 0.02, 0.12], "#c43c32", (0, -0.02, 0.15), active=True)]),
-        solid("Hat", "cylinder", [0.36, 0.012, 0.36], "#3b2a1e", (0, 0.22, 0),
-              children=[solid("Crown", "cylinder", [0.22, 0.07, 0.22], "#3b2a1e", (0, 0.07, 0), active=True)]),
+        solid("Cap", "cylinder", [0.25, 0.05, 0.27], "#c43c32", (0, 0.24, 0.02)),
+        solid("Hat", "cylinder", [0.3, 0.08, 0.3], "#3b2a1e", (0, 0.28, 0)),
         solid("Beanie", "sphere", [0.25, 0.17, 0.26], "#2d6b3a", (0, 0.2, -0.01)),
         solid("Glasses", "box", [0.22, 0.05, 0.03], "#202020", (0, 0.15, 0.125)),
         solid("Shades", "box", [0.23, 0.065, 0.03], "#101018", (0, 0.15, 0.125)),
@@ -77,21 +75,17 @@ def head_things():
         solid("Handlebar", "box", [0.17, 0.02, 0.03], "#5a5a5a", (0, 0.065, 0.12)),
         solid("Beard", "sphere", [0.2, 0.12, 0.16], "#3a2414", (0, 0.02, 0.06)),
         solid("Goatee", "box", [0.06, 0.08, 0.05], "#6b4a2a", (0, 0.0, 0.1)),
-        solid("PoliceCap", "cylinder", [0.26, 0.05, 0.28], "#1c2a4a", (0, 0.24, 0),
-              children=[solid("Peak", "box", [0.14, 0.02, 0.12], "#101010", (0, -0.02, 0.15), active=True)]),
+        solid("PoliceCap", "cylinder", [0.27, 0.05, 0.3], "#1c2a4a", (0, 0.24, 0.02)),
     ]
 
 
 def hand_things():
     # Held along the hand's forward axis: the baton points ahead of the fist.
     return [
-        {"name": "Baton", "active": False, "transform": {"position": [0, -0.04, 0], "rotation": [90, 0, 0]},
-         "children": [solid("Stick", "cylinder", [0.035, 0.3, 0.035], "#151515", (0, 0.25, 0), active=True)]},
-        {"name": "Pistol", "active": False, "transform": {"position": [0, -0.06, 0.04]},
-         "children": [solid("Grip", "box", [0.04, 0.1, 0.04], "#202020", active=True),
-                      solid("Slide", "box", [0.04, 0.05, 0.18], "#2a2a2a", (0, -0.06, 0.07), active=True),
-                      solid("Muzzle", "sphere", [0.12, 0.12, 0.2], "#ffd040", (0, -0.06, 0.22),
-                            material="materials/people/muzzle.json")]},
+        solid("Baton", "cylinder", [0.035, 0.3, 0.035], "#151515", (0, -0.04, 0.25), rot=[90, 0, 0]),
+        solid("Pistol", "box", [0.04, 0.06, 0.18], "#2a2a2a", (0, -0.06, 0.1),
+              children=[solid("Muzzle", "sphere", [0.12, 0.12, 0.2], "#ffd040", (0, 0, 0.14),
+                              material="materials/people/muzzle.json")]),
     ]
 
 

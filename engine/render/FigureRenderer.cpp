@@ -1,5 +1,6 @@
 #include "engine/render/FigureRenderer.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/anim/Animator.h"
@@ -70,10 +71,26 @@ Color FigureRenderer::PaintColor(FigurePaint paint) const {
   return skinColor;
 }
 
+const FigureRig* FigureRenderer::Bones() const {
+  const SceneObject* skeleton = rig.Get();
+  if (!skeleton) return nullptr;
+  if (!bones_.BoundTo(skeleton)) bones_.Bind(*skeleton);
+  return &bones_;
+}
+
+Bounds FigureRenderer::bounds() const {
+  const FigureRig* skeleton = Bones();
+  const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
+  if (!hips) return Renderer::bounds();
+  // As far as a limb reaches from the hips, whichever way the body lies.
+  const Vec3 scaled = glm::abs(size * transform().lossyScale());
+  const float reach = 0.5f * std::max({scaled.x, scaled.y, scaled.z});
+  return {hips->transform().position(), Vec3(reach)};
+}
+
 void FigureRenderer::BuildParts(float time, std::vector<FigurePart>& out) const {
-  if (const SceneObject* skeleton = rig.Get()) {
-    if (!bones_.BoundTo(skeleton)) bones_.Bind(*skeleton);
-    bones_.Build(out);
+  if (const FigureRig* skeleton = Bones()) {
+    skeleton->Build(out);
     return;
   }
   const std::string_view source = MotionSource();

@@ -36,12 +36,16 @@ class FigureRenderer : public Renderer {
   /// What the figure does now (by its animator's state names).
   FigureMotion motion() const;
   Color PaintColor(FigurePaint paint) const;
+  /// With a rig, a box about its hips that holds the figure however it lies.
+  Bounds bounds() const override;
   /// The posed parts in world space at game time `time`.
   void BuildParts(float time, std::vector<FigurePart>& out) const;
 
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).
   std::string_view MotionSource() const;
+  /// The rig's bones, looked up again when `rig` changed; null without a rig.
+  const FigureRig* Bones() const;
 
   mutable FigureRig bones_;  // looked up again when `rig` changes
 };

@@ -29,6 +29,8 @@ class FigureRig {
   /// The parts at the bones' present poses, in world space.
   void Build(std::vector<FigurePart>& out) const;
   int boneCount() const;
+  /// The root bone, where a fallen body lies; null when missing.
+  const SceneObject* hips() const { return bones_[0].Get(); }
 
  private:
   std::array<Ref<SceneObject>, kBoneCount> bones_;

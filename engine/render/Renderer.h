@@ -36,7 +36,7 @@ class Renderer : public Component {
   void SetEnabled(bool on);
   /// Seen by a camera at the last render.
   bool isVisible() const { return visible_; }
-  Bounds bounds() const;
+  virtual Bounds bounds() const;
 
  protected:
   void OnEnable() override;
