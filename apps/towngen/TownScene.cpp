@@ -6,6 +6,8 @@
 
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/Nodes.h"
+#include "apps/towngen/People.h"
+#include "apps/towngen/Population.h"
 #include "apps/towngen/Templates.h"
 #include "apps/towngen/Vehicles.h"
 
@@ -168,6 +170,8 @@ Json Managers(const TownPlan& plan) {
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
   LinkChaseCamera(managers);
+  managers["overrides"]["AIManager"] = PopulationManager(plan);
+  ListPlacedPeople(managers["overrides"]["AIManager"], plan);
   return managers;
 }
 
@@ -181,6 +185,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, BlocksObject(plan));
   Child(town, OuterPavementObject());
   Child(town, WalkTargets(plan));
+  Child(town, PeopleObject(plan));
   Child(town, CarNav(plan));
   Child(town, SavePoints(plan));
   Child(town, StreamPoints(plan));
