@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +37,7 @@ ENGINE_REGISTER(FigureRenderer) {
       .Field("trousersColor", &FigureRenderer::trousersColor)
       .Field("shoeColor", &FigureRenderer::shoeColor)
       .Field("pose", &FigureRenderer::pose)
+      .Field("varyLooks", &FigureRenderer::varyLooks)
       .Field("rig", &FigureRenderer::rig);
 }
 
@@ -60,6 +63,13 @@ std::string_view FigureRenderer::MotionSource() const {
 FigureMotion FigureRenderer::motion() const { return FigurePose::MotionFromState(MotionSource()); }
 
 Color FigureRenderer::PaintColor(FigurePaint paint) const {
+  static constexpr Color kSkins[] = {{0.96f, 0.8f, 0.69f, 1}, {0.87f, 0.68f, 0.55f, 1}, {0.71f, 0.52f, 0.39f, 1},
+                                     {0.55f, 0.38f, 0.26f, 1}, {0.38f, 0.26f, 0.18f, 1}};
+  static constexpr Color kHair[] = {{0.1f, 0.07f, 0.05f, 1}, {0.22f, 0.14f, 0.08f, 1}, {0.45f, 0.3f, 0.15f, 1},
+                                    {0.8f, 0.65f, 0.35f, 1}, {0.55f, 0.55f, 0.55f, 1}, {0.55f, 0.2f, 0.1f, 1}};
+  const uint64_t pick = InstanceId() * 2654435761u;  // spread neighbouring ids apart
+  if (varyLooks && paint == FigurePaint::Skin) return kSkins[pick % std::size(kSkins)];
+  if (varyLooks && paint == FigurePaint::Hair) return kHair[(pick >> 8) % std::size(kHair)];
   switch (paint) {
     case FigurePaint::Hair: return hairColor;
     case FigurePaint::Shirt: return shirtColor;

@@ -30,6 +30,9 @@ class FigureRenderer : public Renderer {
   Color shoeColor{0.1f, 0.1f, 0.1f, 1};
   /// A motion by name ("walk", "dance2", ...) that overrides the animator; empty: the animator's.
   std::string pose;
+  /// Each figure gets a skin and hair colour of its own from a small range
+  /// instead of skinColor and hairColor, so a crowd is not all alike.
+  bool varyLooks = false;
   /// The skeleton the limbs are drawn at (the person's "Rig"); none: posed by name.
   Ref<SceneObject> rig;
 
