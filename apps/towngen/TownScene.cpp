@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
+#include "apps/towngen/LookoutApproach.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/Templates.h"
 
@@ -115,15 +117,15 @@ Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
 // A lookout outside the ring, north of the centre: a ramp up to a platform
 // high enough that jumping off it hurts.
 Json Lookout() {
-  constexpr double kTop = 12, kRun = 24, kSide = 6, kZ = 139;
+  using namespace lookout;
   Json lookout = Object("Lookout");
   Child(lookout, SolidBox("Tower", {0, kTop / 2, kZ}, {kSide, kTop, kSide}, "#8a8f96"));
   const double slope = std::atan2(kTop, kRun) * 180 / M_PI;
   const double length = std::hypot(kTop, kRun) + 0.6;  // a little onto the platform and the ground
   Json ramp = Object("Ramp", {-kSide / 2 - kRun / 2, kTop / 2 - 0.2, kZ});
   Turn(ramp, {0, 0, slope});
-  Add(ramp, Box({length, 0.4, 3}, "#6f747b"));
-  Add(ramp, BoxCollider({length, 0.4, 3}));
+  Add(ramp, Box({length, 0.4, kRampWidth}, "#6f747b"));
+  Add(ramp, BoxCollider({length, 0.4, kRampWidth}));
   Child(lookout, ramp);
   return lookout;
 }
@@ -185,6 +187,8 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Props(plan));
   Child(town, Spooky(plan));
   Child(town, Lookout());
+  Child(town, LookoutApproach());
+  Child(town, BoundaryObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
 }
 

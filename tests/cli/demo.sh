@@ -15,7 +15,9 @@ if [[ " ${expected[*]} " == *" town ready "* ]]; then
         "slapping the radio in the shop"
         "picking up the hidden cassette"
         "carrying it to the television" "walking into a save point" "dying" "back on the street"
-        "running up the lookout and jumping off" "throwing a grenade at a crate")
+        "running up the lookout and jumping off" "throwing a grenade at a crate"
+        "walking from the street to the lookout and up its ramp" "walking into the hedge at the town's edge"
+        "falling below the world and starting again")
   printf '%s\n' "${legs[@]}" | diff - <(grep -v -E '^(tp|lookat): ' "$OUT" | tail -n ${#legs[@]}) >&2 ||
     fail "the tour's legs differ (expected above)"
 fi
