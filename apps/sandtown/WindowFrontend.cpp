@@ -9,6 +9,7 @@
 
 #include "apps/sandtown/Options.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/DebugView.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Screen.h"
@@ -86,7 +87,17 @@ bool WindowFrontend::PumpEvents() {
   while (SDL_PollEvent(&event)) Handle(event);
   if (settings_.pauseOnFocusLoss && !window_->Focused() && !window_->CloseRequested()) WaitForFocus();
   UpdateTextInput();
+  UpdateCursorLock();
   return !window_->CloseRequested();
+}
+
+// The game asks for the pointer (mouse look); SDL hides it and reports motion only.
+void WindowFrontend::UpdateCursorLock() {
+  const bool wanted = engine::Input::CursorLocked();
+  if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
+  if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0) return;
+  Log::Warning("the pointer cannot be held for mouse look: ", SDL_GetError());
+  engine::Input::SetCursorLocked(false);  // asked once, told once
 }
 
 void WindowFrontend::WaitForFocus() {
