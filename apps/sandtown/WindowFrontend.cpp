@@ -85,6 +85,9 @@ engine::GlContext* WindowFrontend::glContext() { return window_.get(); }
 bool WindowFrontend::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  // Every frame rather than on size events only: fullscreen switches do not
+  // always announce the size they end at.
+  UpdateScreenSize();
   if (settings_.pauseOnFocusLoss && !window_->Focused() && !window_->CloseRequested()) WaitForFocus();
   UpdateTextInput();
   UpdateCursorLock();
@@ -114,7 +117,6 @@ void WindowFrontend::Handle(const SDL_Event& event) {
   window_->HandleEvent(event);
   input_.Handle(event);
   if (event.type == SDL_KEYDOWN) HandleKey(event.key);
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
   for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
   input_.FeedTiltFromKeys();
 }
@@ -136,8 +138,8 @@ void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
 void WindowFrontend::UpdateScreenSize() {
   const int width = window_->Width(), height = window_->Height();
   if (width <= 0 || height <= 0) return;  // minimised
-  engine::Screen::SetSize(width, height);
   input_.SetWindowSize(width, height);
+  if (width != engine::Screen::width() || height != engine::Screen::height()) engine::Screen::SetSize(width, height);
 }
 
 void WindowFrontend::UpdateTextInput() {
