@@ -6,6 +6,7 @@
 
 #include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
+#include "apps/towngen/HudBindings.h"
 #include "apps/towngen/LookoutApproach.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/Templates.h"
@@ -112,7 +113,7 @@ Json Player() {
 }
 
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
-Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
+Json Hud() { return Json{{"template", "templates/hud/hud.json"}, {"overrides", HudBindings()}}; }
 
 // A lookout outside the ring, north of the centre: a ramp up to a platform
 // high enough that jumping off it hurts.
