@@ -9,6 +9,7 @@
 #include "apps/towngen/HudBindings.h"
 #include "apps/towngen/LookoutApproach.h"
 #include "apps/towngen/Nodes.h"
+#include "apps/towngen/StreetLamps.h"
 #include "apps/towngen/Templates.h"
 
 namespace towngen {
@@ -51,7 +52,9 @@ Json HouseLight() {
   Json lamp = Object("HouseLight", {-kRoadHalf - kPavement / 2, kPavementTop, kRoadHalf + kPavement + 2});
   Add(lamp, BoxCollider({0.2, 4, 0.2}, {0, 2, 0}));
   Add(Child(lamp, Object("Post", {0, 2, 0})), Mesh("cylinder", {0.15, 2, 0.15}, "#3c3c3c"));
-  Add(Child(lamp, Object("Bulb", {0, 4.1, 0})), Mesh("sphere", {0.5, 0.5, 0.5}, "#fff2b0"));
+  Json bulb = Mesh("sphere", {0.5, 0.5, 0.5}, "#fff2b0");
+  bulb["sharedMaterial"] = "materials/town/lamp.json";  // lit at night
+  Add(Child(lamp, Object("Bulb", {0, 4.1, 0})), bulb);
   return lamp;
 }
 
@@ -190,6 +193,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Lookout());
   Child(town, LookoutApproach());
   Child(town, BoundaryObject());
+  Child(town, StreetLampsObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
 }
 
