@@ -8,6 +8,7 @@
 #include "TownFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/core/Wayfinder.h"
 
 namespace game::test {
 namespace {
@@ -69,6 +70,22 @@ TEST_F(TownTest, TheLookoutRampHasNothingToWalkUnderAndAPathToItsFoot) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->object(), path) << z;
   }
+}
+
+TEST_F(TownTest, TheGuideLeadsToTheCashTheShopAndTheLookoutsTop) {
+  auto* guide = world->FindObjectOfType<Wayfinder>();
+  ASSERT_NE(guide, nullptr);
+  ASSERT_EQ(guide->places.size(), 3u);
+  auto near = [](const char* path, Vec3 place, float within) {
+    SceneObject* o = world->Find(path);
+    return o && glm::distance(o->transform().position(), place) < within;
+  };
+  EXPECT_TRUE(near("/DistrictNorthEast/Block22/Cash04", guide->places[0], 1));
+  EXPECT_TRUE(near("/DistrictNorthEast/Block22/Building01/Door", guide->places[1], 3));
+  auto top = Physics::RayCast(guide->places[2] + Vec3(0, 5, 0), {0, -1, 0}, 10);
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->collider->object().name, "Tower");
+  EXPECT_NEAR(top->point.y, guide->places[2].y, 0.1f);
 }
 
 }  // namespace
