@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/reflect/ClassBinder.h"
 #include "engine/render/Material.h"
 #include "game/fx/FxManager.h"
@@ -15,6 +16,7 @@ ENGINE_REGISTER(NightGlow) {
       .Field("lampMat", &Self::lampMat)
       .Field("windowGlow", &Self::windowGlow)
       .Field("lampGlow", &Self::lampGlow)
+      .Field("stars", &Self::stars)
       .Field("fadeSeconds", &Self::fadeSeconds)
       .Field("glow", &Self::glow);
 }
@@ -24,6 +26,8 @@ namespace {
 bool IsNight() { return FxManager::Instance && !FxManager::Instance->IsDay; }
 
 engine::Color Scaled(engine::Color c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
+
+engine::Color Faded(engine::Color c, float k) { return {c.r, c.g, c.b, c.a * k}; }
 
 }  // namespace
 
@@ -41,9 +45,13 @@ void NightGlow::OnFrame() {
   Apply();
 }
 
-void NightGlow::Apply() const {
+void NightGlow::Apply() {
   if (windowMat) windowMat->SetColor("_EmissionColor", Scaled(windowGlow, glow));
   if (lampMat) lampMat->SetColor("_EmissionColor", Scaled(lampGlow, glow));
+  if (!stars) return;
+  // New stars are born as bright as the night is dark; the old ones fade out with their lives.
+  if (!starColor_) starColor_ = stars->startColor;
+  stars->startColor = engine::MinMaxColor(Faded(starColor_->min, glow), Faded(starColor_->max, glow));
 }
 
 }  // namespace game

@@ -104,10 +104,13 @@ TEST_F(DayNightTest, WindowsAndLampsLightUpAtNightAndGoOutByDay) {
   auto* glow = fx->object().AddComponent<NightGlow>();
   glow->windowMat = std::make_shared<engine::Material>();
   glow->lampMat = std::make_shared<engine::Material>();
+  glow->stars = world.CreateObject("StarPs")->AddComponent<engine::ParticleSystem>();
+  glow->stars->startColor = engine::MinMaxColor(Color{1, 1, 1, 1});
   auto lit = [](const std::shared_ptr<engine::Material>& m) { return m->emission().r + m->emission().g; };
   Run(0.25f);
   EXPECT_EQ(lit(glow->windowMat), 0);
   EXPECT_EQ(lit(glow->lampMat), 0);
+  EXPECT_EQ(glow->stars->startColor.max.a, 0);  // no stars by day
   fx->anim->speed = 60;
   ASSERT_TRUE(RunUntilDay(false));
   fx->anim->speed = 1;
@@ -117,6 +120,7 @@ TEST_F(DayNightTest, WindowsAndLampsLightUpAtNightAndGoOutByDay) {
   Run(glow->fadeSeconds / 2 + 1);
   EXPECT_GT(lit(glow->windowMat), 1.0f);
   EXPECT_GT(lit(glow->lampMat), 1.5f);
+  EXPECT_EQ(glow->stars->startColor.max.a, 1);
   fx->anim->speed = 60;
   ASSERT_TRUE(RunUntilDay(true));
   fx->anim->speed = 1;
