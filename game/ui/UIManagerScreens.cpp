@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Inventory.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
@@ -28,6 +29,10 @@ constexpr float kMiniGameReach = 15;
 const char* const kDefaultNews = "Could not connect to the server!\nPlease Connect to the Internet";
 
 }  // namespace
+
+void UIManager::SaveGame() {
+  if (Inventory::Instance && Inventory::Instance->SaveGameAll()) ShowMessage();
+}
 
 void UIManager::PauseGame() {
   if (anim) anim->SetBool("Pause", true);
