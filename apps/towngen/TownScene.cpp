@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/towngen/Ground.h"
+#include "apps/towngen/GunShop.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/Templates.h"
 
@@ -99,7 +100,9 @@ Json Player() {
   const struct {
     const char* rig;
     const char* icon;
-  } weapons[] = {{"Slap_Rig", "Hands"}, {"Pistol_Rig", "Pistol"}, {"Launcher_Rig", "Launcher"}, {"Grenade_Rig", "Grenade"}};
+  } weapons[] = {{"Slap_Rig", "Hands"},         {"Pistol_Rig", "Pistol"},   {"Launcher_Rig", "Launcher"},
+                 {"Grenade_Rig", "Grenade"},      {"Rifle_Rig", "Rifle"},     {"ShotGun_Rig", "ShotGun"},
+                 {"SnowBall_Rig", "SnowBall"}};
   for (const auto& w : weapons)
     overrides[std::string("Player/FPSCamera/WeaponHolder/") + w.rig]["components"] =
         Json::array({Json{{"component", "Weapon"}, {"icon", std::string("/HUD/Hud/WeaponIcons/") + w.icon}}});
@@ -185,7 +188,10 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Props(plan));
   Child(town, Spooky(plan));
   Child(town, Lookout());
-  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan)})}};
+  Child(town, GunShop());
+  Child(town, PropertyYards());
+  return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
+                                       ShopKeeper()})}};
 }
 
 }  // namespace towngen

@@ -22,6 +22,8 @@ if [[ " ${expected[*]} " == *" town ready "* ]]; then
 fi
 
 first=$(cat "$OUT")
+# A fresh machine again: the first run's save would change the tour's purchases.
+rm -rf "$WORK/data" "$WORK/config"
 run --headless --seed 3
 expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo differs between runs"
