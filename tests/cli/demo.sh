@@ -29,6 +29,7 @@ expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo differs between runs"
 
 # Without --headless and without a display the game says so and runs headless.
+rm -rf "$WORK/data" "$WORK/config"
 DISPLAY= WAYLAND_DISPLAY= run
 expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo without a display differs"
