@@ -162,7 +162,7 @@ TEST_F(ShopTest, AnUnreadableSaveIsSetAsideAndTheNextSaveIsGood) {
     std::string bytes;
   };
   for (const Case& c : {Case{"truncated", good.substr(0, good.size() / 2)}, Case{"empty", ""},
-                        Case{"random bytes", std::string("\x13\x37\xde\xad\xbe\xef garbage \x01\x02", 20)}}) {
+                        Case{"random bytes", std::string("\x13\x37\xde\xad\xbe\xef garbage \x00\x02", 17)}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(root + "/data");
     std::filesystem::create_directories(root + "/data");
