@@ -7,7 +7,10 @@
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/GunShop.h"
 #include "apps/towngen/Nodes.h"
+#include "apps/towngen/People.h"
+#include "apps/towngen/Population.h"
 #include "apps/towngen/Templates.h"
+#include "apps/towngen/Vehicles.h"
 
 namespace towngen {
 namespace {
@@ -169,6 +172,9 @@ Json Managers(const TownPlan& plan) {
   Tag(finish, "Finish");
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
+  LinkChaseCamera(managers);
+  managers["overrides"]["AIManager"] = PopulationManager(plan);
+  ListPlacedPeople(managers["overrides"]["AIManager"], plan);
   return managers;
 }
 
@@ -182,16 +188,18 @@ Json TownScene(const TownPlan& plan) {
   Child(town, BlocksObject(plan));
   Child(town, OuterPavementObject());
   Child(town, WalkTargets(plan));
+  Child(town, PeopleObject(plan));
   Child(town, CarNav(plan));
   Child(town, SavePoints(plan));
   Child(town, StreamPoints(plan));
   Child(town, Props(plan));
   Child(town, Spooky(plan));
   Child(town, Lookout());
+  Child(town, VehiclesObject());
   Child(town, GunShop());
   Child(town, PropertyYards());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ShopKeeper()})}};
+                                       ChaseCamera(), ShopKeeper()})}};
 }
 
 }  // namespace towngen

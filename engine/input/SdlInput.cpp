@@ -36,8 +36,11 @@ Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) 
 SdlInput::SdlInput() {
   MapControllerAxis(SDL_CONTROLLER_AXIS_LEFTX, {"Horizontal", "Horizontal2"}, false);
   MapControllerAxis(SDL_CONTROLLER_AXIS_LEFTY, {"Vertical", "Vertical2"}, true);
-  MapControllerAxis(SDL_CONTROLLER_AXIS_RIGHTX, {"Horizontal3"}, false);
+  MapControllerAxis(SDL_CONTROLLER_AXIS_RIGHTX, {"Horizontal3", "Camera X"}, false);
   MapControllerAxis(SDL_CONTROLLER_AXIS_RIGHTY, {"Vertical3"}, true);
+  // The triggers are the car's pedals as well as the fire and aim keys.
+  MapControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, {"Right Trigger"}, false);
+  MapControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, {"Left Trigger"}, false);
   MapControllerTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, Key::Mouse0);
   MapControllerTrigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, Key::Mouse1);
   MapControllerButton(SDL_CONTROLLER_BUTTON_A, Key::Space);

@@ -2,6 +2,8 @@
 // broadphase and shapes, with layer masks and the trigger choice.
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -16,14 +18,20 @@ namespace {
 // Long enough for any town; longer rays lose precision in Bullet's hit fraction.
 constexpr float kLongestRay = 10000;
 
+// Bullet's default ray test against convex shapes (subsimplex) misplaces hits on
+// large boxes by decimetres (a ground box of 2 km read 0.1–0.25 m too high); the
+// GJK cast is exact to Bullet's tolerance.
+constexpr unsigned kPreciseConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct RayFilter {
   unsigned mask;
   bool triggers;
   btVector3 origin;
+  const btCollisionObject* skip = nullptr;
 
   bool Passes(const btBroadphaseProxy* proxy) const {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) && o &&
+    return (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) && o && o != skip &&
            (triggers || o->hasContactResponse());
   }
   /// The collider of a hit, or null when it is masked out or holds the origin.
@@ -48,7 +56,7 @@ btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
 
 class NearestRay final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit NearestRay(RayFilter filter) : filter_(filter) {}
+  explicit NearestRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);
@@ -67,7 +75,7 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
 
 class EveryRay final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit EveryRay(RayFilter filter) : filter_(filter) {}
+  explicit EveryRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);
@@ -121,6 +129,20 @@ std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, flo
   bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
   btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   NearestRay callback({layerMask, withTriggers, from});
+  bullet_->world.rayTest(from, to, callback);
+  if (!callback.found) return std::nullopt;
+  return MakeHit(*callback.found, origin, dir, length);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RayCastIgnoring(const RigidBody& ignore, Vec3 origin, Vec3 direction,
+                                                        float maxDistance, unsigned layerMask) {
+  Vec3 dir = math::Normalized(direction);
+  if (dir == Vec3(0) || !(maxDistance > 0)) return std::nullopt;
+  ResolvePending();
+  float length = std::min(maxDistance, kLongestRay);
+  btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
+  const btCollisionObject* own = ignore.slot_ ? ignore.slot_->body.get() : nullptr;
+  NearestRay callback({layerMask, false, from, own});
   bullet_->world.rayTest(from, to, callback);
   if (!callback.found) return std::nullopt;
   return MakeHit(*callback.found, origin, dir, length);

@@ -57,6 +57,10 @@ class PhysicsWorld final : public WorldSystem {
   std::optional<RaycastHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance = kInfiniteDistance,
                                     unsigned layerMask = kDefaultRaycastLayers,
                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+  /// The nearest solid collider along the ray that is not one of `ignore`'s own
+  /// (a vehicle's wheels look for the ground under its body). Triggers are never hit.
+  std::optional<RaycastHit> RayCastIgnoring(const RigidBody& ignore, Vec3 origin, Vec3 direction, float maxDistance,
+                                            unsigned layerMask = kDefaultRaycastLayers);
   /// Every collider the ray passes, nearest first.
   std::vector<RaycastHit> RayCastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfiniteDistance,
                                      unsigned layerMask = kDefaultRaycastLayers,

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicles/Wheel.h"
 #include "game/combat/HitReaction.h"
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
@@ -163,7 +164,7 @@ void Shooter::ResolveHit(const RaycastHit& hit, Weapon& gun, Vec3 camForward) {
   } else if (tag == "NPC") {
     HitBody(hit, gun, camForward);
   } else if (tag == "Wheel") {
-    engine::Log::Info("not built yet: Wheel.Deflate");
+    if (auto* wheel = target.GetComponentInParent<engine::Wheel>()) wheel->Deflate();
     BlinkCrossHair();
     PlayHit(hit.point);
   } else if (tag == "Phzx") {

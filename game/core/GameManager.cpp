@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicles/HoverWheel.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/BasicCameraInput.h"
 #include "game/controls/CameraControl.h"
@@ -109,7 +110,13 @@ ENGINE_REGISTER(GameManager) {
       .Method("RideFerrisWheel", &Self::RideFerrisWheel)
       .Method("GrabIt", &Self::GrabIt)
       .Method("BlurCams", &Self::BlurCams)
-      .Method("Lookback", &Self::Lookback);
+      .Method("Lookback", &Self::Lookback)
+      .Method("EnterOrExitCar", &Self::EnterOrExitCar)
+      .Method("EnterCar", &Self::EnterCar)
+      .Method("ExitCar", &Self::ExitCar)
+      .Method("EnableCarScripts", &Self::EnableCarScripts)
+      .Method("SetHoverHeight", &Self::SetHoverHeight)
+      .Method("ActivateStunts", &Self::ActivateStunts);
 }
 
 void GameManager::OnCreate() {

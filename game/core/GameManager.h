@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class HoverWheel;
 class RigidBody;
 class SceneObject;
 }  // namespace engine
@@ -70,7 +71,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<CameraSmoothFollow> heliCam;
   CarOrder currentOrder;
   std::vector<std::string> cheatCodes;
-  std::vector<engine::Ref<engine::Component>> hoverWheels;  // the hover car's wheels
+  std::vector<engine::Ref<engine::HoverWheel>> hoverWheels;  // the hover car's wheels
   int firstLoad = 0;
   int nextBulletMark = 0;
   int nextsnowBall = 0;
@@ -129,6 +130,20 @@ class GameManager : public engine::Behaviour {
   /// Turns the vehicle camera to look back while the button is held.
   void Lookback(bool back);
 
+  // --- Vehicle entry and exit (GameManagerVehicles.cpp) ---
+  /// Leaves the car when driving, else takes the car at hand.
+  void EnterOrExitCar();
+  /// Takes the car at hand: the player vanishes into it, the chase camera and car controls take over.
+  void EnterCar();
+  /// Puts the player back on the street beside the car, clear of it.
+  void ExitCar();
+  /// Switches the car's driving assist and flip control.
+  void EnableCarScripts(bool active);
+  /// Every hover wheel of the hover car driven holds `h` above the ground.
+  void SetHoverHeight(float h);
+  /// Toggles stunt mode (tilt steering, free flips) of the car driven; the new state.
+  bool ActivateStunts();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
@@ -141,6 +156,9 @@ class GameManager : public engine::Behaviour {
   void PositionArrow();
   /// Queues a broken fence or tree, switches it off and schedules its stand-up.
   void KnockDown(engine::SceneObject& broken);
+  void ShowCarHud(MobileInputGet& car);
+  void HideCarHud();
+  void PlacePlayerBeside(const engine::Transform& vehicle);
 };
 
 }  // namespace game

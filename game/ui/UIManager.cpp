@@ -24,6 +24,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicles/StuntDetector.h"
 #include "game/controls/BasicCameraInput.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -172,6 +173,9 @@ ENGINE_REGISTER(UIManager) {
       .Method("OnMapZoomed", &Self::OnMapZoomed)
       .Method("GetNews", &Self::GetNews)
       .Method("UpdateMiniMap", &Self::UpdateMiniMap)
+      .Method("ActivateStuntMode", &Self::ActivateStuntMode)
+      .Method("HideStuntHelp", &Self::HideStuntHelp)
+      .Method("OnHoverChanged", &Self::OnHoverChanged)
       .Method("ShowTutorial", &Self::ShowTutorial)
       .Method("NavTutorial", &Self::NavTutorial);
 }
@@ -291,7 +295,7 @@ void UIManager::KeyboardShortcuts() {
 }
 
 void UIManager::FollowStunt() {
-  std::string current = ReadStringField(*stunter, "currentStunt");
+  const std::string& current = stunter->stuntText;
   if (current.empty()) {
     stuntEndTime = std::max(0.0f, stuntEndTime - engine::Time::deltaTime());
     if (stuntEndTime == 0 && stuntTxt) stuntTxt->text.clear();
@@ -477,13 +481,11 @@ void UIManager::LookBack(bool back) {
 }
 
 void UIManager::ChangeCamAngle() {
-  if (GameManager::Instance && GameManager::Instance->carCamInput)
-    CallOrStub(*GameManager::Instance->carCamInput, "ChangeCameraAngle");
+  if (GameManager::Instance && GameManager::Instance->carCamInput) GameManager::Instance->carCamInput->ChangeCameraAngle();
 }
 
 void UIManager::MakeCarJump() {
-  if (GameManager::Instance && GameManager::Instance->carToDrive)
-    CallOrStub(*GameManager::Instance->carToDrive, "Jump");
+  if (GameManager::Instance && GameManager::Instance->carToDrive) GameManager::Instance->carToDrive->Jump();
 }
 
 void UIManager::ResetCar() {

@@ -17,6 +17,7 @@ class Image;
 class InputField;
 class SceneObject;
 class Slider;
+class StuntDetector;
 class Text;
 }  // namespace engine
 
@@ -55,9 +56,8 @@ class UIManager : public engine::Behaviour {
   /// The player's grabber on the main camera: what the player looks at.
   engine::Ref<Grabber> grabber;
   engine::Ref<engine::Animator> anim;
-  /// The car's stunt detector while stunt mode is on; its registered string
-  /// field "currentStunt" is the stunt being done ("" when none).
-  engine::Ref<engine::Component> stunter;
+  /// The car's stunt detector while stunt mode is on.
+  engine::Ref<engine::StuntDetector> stunter;
   float stuntEndTime = -1;
   float lastScore = 0;
   float fpsUpdateFrequency = 2;
@@ -153,6 +153,12 @@ class UIManager : public engine::Behaviour {
   void GetNews();
   /// Moves and turns the mini-map under the player.
   void UpdateMiniMap();
+  /// Toggles stunt mode of the car driven; the first time ever it shows the stunt help, pausing.
+  void ActivateStuntMode();
+  /// Closes the stunt help and lets time run again.
+  void HideStuntHelp();
+  /// The hover car's height follows the hover slider.
+  void OnHoverChanged();
 
   /// The clock text for a time of day in hours: 7.5 reads "07:30".
   static std::string ClockText(float hours);

@@ -8,11 +8,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteSettings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Inventory.h"
+#include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
@@ -109,6 +113,35 @@ void UIManager::UpdateMiniMap() {
     if (auto* rect = miniMap->GetComponent<engine::RectTransform>())
       rect->SetAnchoredPosition({kMiniMapScale * p.x, kMiniMapScale * p.z});
   if (miniMapRotAnchor) miniMapRotAnchor->transform().SetLocalRotation(engine::math::Euler(0, 0, PlayerHeading(player)));
+}
+
+// --- Stunt mode and the hover car ---
+
+void UIManager::ActivateStuntMode() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) return;
+  const bool on = gm->ActivateStunts();
+  if (stuntImg) stuntImg->sprite = on ? stuntOn : stuntOff;
+  if (!on) {
+    if (stuntScoreText) stuntScoreText->text.clear();
+    return;
+  }
+  if (stuntScoreText) stuntScoreText->text = "分数: 0";
+  // The help comes once per device, with time stopped until it is closed.
+  if (engine::Prefs::GetInt(MyPlayerPrefs::FirstStunt, MyPlayerPrefs::kDefaultFirstStunt) == 1) {
+    Show(stuntHelp, true);
+    engine::Prefs::SetInt(MyPlayerPrefs::FirstStunt, 0);
+    engine::Time::SetTimeScale(0);
+  }
+}
+
+void UIManager::HideStuntHelp() {
+  Show(stuntHelp, false);
+  engine::Time::SetTimeScale(1);
+}
+
+void UIManager::OnHoverChanged() {
+  if (GameManager::Instance && hoverSlider) GameManager::Instance->SetHoverHeight(hoverSlider->value());
 }
 
 }  // namespace game

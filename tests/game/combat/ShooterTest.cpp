@@ -4,7 +4,9 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/vehicles/Wheel.h"
 #include "game/player/Interactable.h"
 #include "tests/game/combat/CombatFixture.h"
 #include "tests/game/combat/HitSpy.h"
@@ -272,6 +274,15 @@ TEST_F(ShooterTest, InteractiveThingsReactAndWallsAskForABulletMark) {
   EXPECT_TRUE(fx->hitPs->isPlaying());
 }
 
+TEST_F(ShooterTest, AShotTyreGoesFlatAndBlinksTheCrossHair) {
+  Select(pistol);
+  SceneObject* tyre = Target("Wheel", 3);
+  auto* wheel = tyre->AddComponent<engine::Wheel>();
+  shooter->Shoot();
+  EXPECT_TRUE(wheel->deflated);
+  EXPECT_TRUE(CrossHairBlinked());
+}
+
 TEST_F(ShooterTest, BulletMarkLiesOnTheSurfaceSizedByDamageAndMovesWithTheThingHit) {
   GameManager* gm = MakeMarkPool();
   SceneObject* wall = Target("Untagged", 3);
@@ -306,16 +317,16 @@ TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout)
   bystander->tag = "PPL";
   bystander->transform().SetPosition({4, 1, 0});  // near, off the line of the throw
   bystander->AddComponent<engine::BoxCollider>();
-  bystander->AddComponent<ManAI>();
+  auto* legs = bystander->AddComponent<engine::NavAgent>();
+  ManAI* person = bystander->AddComponent<ManAI>();
   engine::Physics::SyncTransforms();
   engine::Prefs::SetInt("NADE", 4);
   Select(grenade);
   world.Frame(kFrame);
   Played();
 
-  engine::LogCapture log;
   shooter->Shoot();
-  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  EXPECT_EQ(legs->speed, person->runSpeed);  // scared into running
   EXPECT_EQ(grenade->loadedBullets, 0);
   EXPECT_EQ(shooter->totalGrenades, 3);
   world.Frame(kFrame);
@@ -324,9 +335,9 @@ TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout)
   GameManager::Instance->AllowRunMusic();
   grenade->shopAmmo = 0;  // snowballs
   grenade->throwPow = 20;
-  log.Clear();
+  legs->speed = person->walkSpeed;  // walking again, so only the missing music tells
   shooter->Shoot();
-  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  EXPECT_EQ(legs->speed, person->runSpeed);
   world.Frame(kFrame);
   EXPECT_TRUE(Played().empty());
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
 #include "game/economy/Inventory.h"
@@ -107,14 +108,12 @@ TEST_F(HudTest, HealthBarFillsAndOnlyDamagePlaysHurt) {
 }
 
 TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
-  world.CreateObject("GameManager")->AddComponent<GameManager>();
+  auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->carToDrive = world.CreateObject("Car")->AddComponent<MobileInputGet>();
   hud->driveButton->SetActive(true);
   hud->moneyButton->SetActive(true);
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::F);
-    EXPECT_TRUE(cap.Contains("GameManager.EnterOrExitCar"));
-  }
+  Press(engine::Key::F);
+  EXPECT_TRUE(gm->InTheCar);
   hud->driveButton->SetActive(false);
   hud->moneyButton->SetActive(false);
   // A shop that has not started (no save folder is read): buying ammunition

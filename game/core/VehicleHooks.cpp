@@ -1,0 +1,157 @@
+#include "game/core/VehicleHooks.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/vehicles/FollowAI.h"
+#include "engine/vehicles/StuntDetector.h"
+#include "engine/vehicles/TyreMarks.h"
+#include "engine/vehicles/VehicleController.h"
+#include "engine/vehicles/VehicleEngine.h"
+#include "game/controls/MobileInputGet.h"
+#include "game/core/GameManager.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
+#include "game/population/AIManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+ENGINE_REGISTER(VehicleHooks) {
+  using Self = VehicleHooks;
+  type.Field("Cull", &Self::Cull)
+      .Field("id", &Self::id)
+      .Field("hornKey", &Self::hornKey)
+      .Method("Honk", &Self::Honk)
+      .Method("MakeCuller", &Self::MakeCuller);
+}
+
+engine::VehicleController* VehicleHooks::Root() {
+  if (!root_) root_ = GetComponent<engine::VehicleController>();
+  return root_.Get();
+}
+
+engine::AudioSource* VehicleHooks::CrashSource() {
+  engine::VehicleController* root = Root();
+  return root ? root->crashSource.Get() : nullptr;
+}
+
+bool VehicleHooks::IsDriven() const {
+  GameManager* gm = GameManager::Instance.Get();
+  return gm && gm->InTheCar && gm->carToDrive && &gm->carToDrive->object() == &object();
+}
+
+void VehicleHooks::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
+  engine::AudioSource* source = CrashSource();
+  if (source && !clips.empty()) source->PlayOneShot(engine::Random::Element(clips));
+}
+
+// --- Horn ---
+
+void VehicleHooks::OnEnable() { Invoke("Honk", static_cast<float>(engine::Random::Int(10, 19))); }
+
+void VehicleHooks::OnDisable() { CancelInvoke("Honk"); }
+
+void VehicleHooks::Honk() {
+  if (!CrashSource()) return;  // a vehicle without a crash source never honks
+  if (AudioManager::Instance) PlayRandom(AudioManager::Instance->horns);
+  Invoke("Honk", static_cast<float>(engine::Random::Int(5, 19)));
+}
+
+void VehicleHooks::OnFrame() {
+  // Only the car driven listens, so a parked car costs a comparison.
+  if (IsDriven() && !hornKey.empty() && engine::Input::GetKeyDown(hornKey) && AudioManager::Instance)
+    PlayRandom(AudioManager::Instance->horns);
+}
+
+// --- Start: traffic's extra horn, the culler, tyre smoke, stunt scores ---
+
+void VehicleHooks::OnStart() {
+  if (GetComponent<engine::FollowAI>()) Invoke("Honk", static_cast<float>(engine::Random::Int(10, 19)));
+  if (Cull) MakeCuller();
+  if (FxManager::Instance)
+    for (auto* marks : object().GetComponentsInChildren<engine::TyreMarks>(true))
+      if (!marks->skidPs) marks->skidPs = FxManager::Instance->skidPs;
+  ReportScores();
+}
+
+void VehicleHooks::MakeCuller() {
+  const engine::TypeInfo* cullerType = engine::TypeRegistry::Get().Find("CarCuller");
+  GameManager* gm = GameManager::Instance.Get();
+  if (!cullerType) {
+    engine::Log::Info("not built yet: CarCuller");
+    return;
+  }
+  if (!gm || !gm->cullerCube) return;
+  engine::SceneObject* cube = gm->cullerCube->Instantiate();
+  if (!cube) return;
+  cube->name = object().name + "'s Cube";
+  engine::Component* culler = cube->GetComponent(*cullerType);
+  if (!culler) {
+    engine::Log::Info("not built yet: CarCuller");
+    return;
+  }
+  std::string error;
+  if (const engine::FieldInfo* car = culler->Type().FindField("car"))
+    car->set(*culler, engine::Value(static_cast<engine::Object*>(Root())), error);
+  if (const engine::FieldInfo* cart = culler->Type().FindField("IsCart")) cart->set(*culler, engine::Value(id == kCartId), error);
+}
+
+std::string VehicleHooks::ScoreText(float total) {
+  std::string digits = std::to_string(std::llround(std::fabs(total)));
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return std::string("分数: ") + (total <= -0.5f ? "-" : "") + grouped;
+}
+
+void VehicleHooks::ReportScores() {
+  auto* stunts = GetComponent<engine::StuntDetector>();
+  if (!stunts) return;
+  stunts->onScore = [](float total) {
+    if (UIManager::Instance) UIManager::Instance->UpdateScore(ScoreText(total), total);
+  };
+}
+
+// --- The boost-forever cheat ---
+
+void VehicleHooks::OnPhysicsStep() {
+  engine::VehicleController* root = Root();
+  engine::VehicleEngine* engine = root ? root->Engine() : nullptr;
+  if (engine) engine->unlimitedBoost = GameManager::Instance && GameManager::Instance->UnlimitedNos;
+}
+
+// --- Driving into things ---
+
+void VehicleHooks::OnTriggerEnter(engine::Collider& other) {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm) return;
+  const std::string& tag = other.object().tag;
+  engine::Transform* parent = other.transform().parent();
+  if (tag == "Fence") {
+    if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
+    gm->BreakFence(&other.object());
+  } else if (tag == "Finish") {
+    if (gm->carToDrive && &gm->carToDrive->object() == &object()) gm->ActivateMarker(false);
+  } else if (parent && parent->object().tag == "Tree" && Root() && Root()->Speed() > kTreeBreakSpeed) {
+    if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
+    gm->BreakTree(&parent->object());
+  }
+}
+
+void VehicleHooks::OnTriggerExit(engine::Collider& other) {
+  if (other.object().tag != "Inter") return;
+  if (AIManager::Instance) AIManager::Instance->ResetDist();
+  engine::Log::Info("exit car");
+}
+
+}  // namespace game
