@@ -133,6 +133,20 @@ TEST(NrbfTest, RefusesEveryCutOfAGoodStream) {
   }
 }
 
+// Any one byte changed: the reader reads or refuses, and never reads out of
+// bounds (the sanitizer build watches this one).
+TEST(NrbfTest, SurvivesEveryOneByteChange) {
+  std::string good = nrbf::Write("Sandtown", GunSave({1, 0, 1}, {10, 20, 30}));
+  for (size_t at = 0; at < good.size(); ++at) {
+    for (int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+      std::string bad = good;
+      bad[at] = static_cast<char>(value);
+      nrbf::ReadResult read = nrbf::Read(bad, kGunSave);
+      EXPECT_NE(read.record.has_value(), !read.error.empty()) << "byte " << at << " = " << value;
+    }
+  }
+}
+
 std::string Nested(int depth) {
   Bytes b;
   b.Header().Library(2, "L");
