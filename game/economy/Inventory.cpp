@@ -168,7 +168,8 @@ void Inventory::BuyGun(engine::Ref<GunId> gun) {
 void Inventory::BuyAmmo() {
   GameManager* gm = GameManager::Instance.Get();
   Weapon* w = gm && gm->shooter ? gm->shooter->CurrentGun.Get() : nullptr;
-  if (w) {
+  // The hands and snowballs take no ammunition: nothing to sell, nothing to charge.
+  if (w && w->shopAmmo > 0) {
     bool grenades = w->type == WeaponType::Grenade;
     int price = grenades ? grenadePrice : ammoPrice;
     if (Balance() < price) {
@@ -181,8 +182,8 @@ void Inventory::BuyAmmo() {
       }
       if (Bank::Instance) Bank::Instance->MyMoney -= price;
     }
-    w->UpdateBulletCounter();
   }
+  if (w) w->UpdateBulletCounter();
   RefreshMoney();
 }
 

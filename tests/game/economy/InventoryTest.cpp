@@ -70,6 +70,8 @@ TEST_F(ShopTest, TooLittleMoneyChangesNothingButStillRefreshesTheCounters) {
 TEST_F(ShopTest, AmmunitionAndGrenadesAreBoughtForTheWeaponInHand) {
   TownLoad& t = Start();
   t.bank->MyMoney = 1000;
+  t.inventory->BuyAmmo();  // the bare hands: nothing to buy
+  EXPECT_EQ(t.bank->MyMoney, 1000);
   t.inventory->BuyGun(t.pistolDisplay);
   t.Select(t.pistol);
   int pistolReserve = t.pistol->ammo;
