@@ -117,7 +117,7 @@ Json GunShop() {
   Child(shop, displays);
   Child(shop, CounterBox("AmmoBox", "Ammo", -2, "#556b2f"));
   Child(shop, CounterBox("NadeBox", "Nade", 2, "#3e4a2b"));
-  Json keeper = Object("Shopkeeper", {0, kGroundTop, kCounterZ - 1.5});
+  Json keeper = Object("Shopkeeper", {1.5, kGroundTop, kCounterZ - 1.5});  // between two displays
   Add(Child(keeper, Object("Body", {0, 0.95, 0})), Mesh("capsule", {0.5, 0.9, 0.5}, "#6a1b9a"));
   Child(shop, keeper);
   return shop;
