@@ -86,6 +86,8 @@ class PlayerController : public engine::Behaviour {
   void Hold(engine::SceneObject& obj);
   void EnterCarDoor(engine::Collider& door);
   void Spooked(engine::Collider& trigger);
+
+  bool holding_ = false;  // between Hold and Drop, even if the body held is destroyed
 };
 
 }  // namespace game
