@@ -3,7 +3,7 @@
 set_property(GLOBAL PROPERTY SANDTOWN_MODULES "")
 
 function(sandtown_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
   if(SANDTOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
@@ -13,6 +13,9 @@ endfunction()
 if(SANDTOWN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(SANDTOWN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # sandtown_module(engine core DEPS lib...)

@@ -22,13 +22,15 @@ folders=(--data-dir "$work/data" --config-dir "$work/config")
 padding=$(printf 'x%.0s' {1..2000})  # long values make a save take long enough to be cut
 saves_per_trial=2000
 
-# The script of one trial: saves counter+1 .. counter+saves_per_trial.
+# The script of one trial: saves counter+1 .. counter+saves_per_trial, after
+# bringing Check level with the counter the last trial may have left ahead.
 write_script() {
   local from=$1 i
+  echo "call Prefs.SetString Check \"$((from - 1)):$padding\"" >"$work/saves.txt"
   for ((i = from; i < from + saves_per_trial; ++i)); do
     echo "call Prefs.SetInt Counter $i"
     echo "call Prefs.SetString Check \"$i:$padding\""
-  done >"$work/saves.txt"
+  done >>"$work/saves.txt"
 }
 
 # Loads the preferences as the game does; prints "COUNTER CHECK" or fails.
