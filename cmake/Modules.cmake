@@ -1,6 +1,13 @@
-# Every module is an OBJECT library built from the sources of its folder, so that
-# the static registrations of component types always reach the executables.
+# Every module is an OBJECT library built from the sources of its folder; all of
+# them are linked once, into one shared library that every program uses, so that
+# the static registrations of component types always reach the programs and no
+# program links the modules again.
 set_property(GLOBAL PROPERTY SANDTOWN_MODULES "")
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Calls inside the shared library may be inlined as in a program.
+  add_compile_options(-fno-semantic-interposition)
+endif()
 
 function(sandtown_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
@@ -33,8 +40,15 @@ function(sandtown_module area name)
   set_property(GLOBAL APPEND PROPERTY SANDTOWN_MODULES ${target})
 endfunction()
 
-# Links every module into an executable.
+# Links an executable with every module, through the shared library of them all
+# (made on first use, once every module is declared).
 function(sandtown_link_modules target)
-  get_property(modules GLOBAL PROPERTY SANDTOWN_MODULES)
-  target_link_libraries(${target} PRIVATE ${modules})
+  if(NOT TARGET sandtown_modules)
+    get_property(modules GLOBAL PROPERTY SANDTOWN_MODULES)
+    add_library(sandtown_modules SHARED)
+    target_link_libraries(sandtown_modules PUBLIC ${modules})
+    target_link_options(sandtown_modules PRIVATE -Wl,-Bsymbolic-functions)
+    set_target_properties(sandtown_modules PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  endif()
+  target_link_libraries(${target} PRIVATE sandtown_modules)
 endfunction()
