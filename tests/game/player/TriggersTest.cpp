@@ -55,15 +55,18 @@ TEST_F(TriggersTest, ACarDoorOffersTheDriveAndLeavingItTakesItBack) {
   EXPECT_FALSE(ui->driveButton->activeSelf());
 }
 
-// A scare re-arms 3 s after it came; another scare meanwhile is ignored and does not put that off.
+// A scare re-arms 3 s after it came; another one meanwhile is ignored: nothing
+// new is scheduled and the re-arming is not put off.
 TEST_F(TriggersTest, ASecondScareWithinThreeSecondsIsIgnored) {
   Volume("Spooky");
   Walk(true);
   EXPECT_TRUE(player->scared);
   Walk(false);
   Run(1);
+  size_t pending = world.invoker().PendingCount();
   Walk(true);  // a second scare a second later
   Walk(false);
+  EXPECT_EQ(world.invoker().PendingCount(), pending);  // nothing new to come of it
   Run(1.8f);
   EXPECT_TRUE(player->scared);
   Run(0.2f);
