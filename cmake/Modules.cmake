@@ -18,7 +18,8 @@ function(sandtown_warnings target)
 endfunction()
 
 if(SANDTOWN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 keeps the reports' stacks and runs the sanitized tests several times faster than -O0.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(SANDTOWN_FUZZ)
