@@ -1,9 +1,16 @@
-# Every module is an OBJECT library built from the sources of its folder, so that
-# the static registrations of component types always reach the executables.
+# Every module is an OBJECT library built from the sources of its folder; all of
+# them are linked once, into one shared library that every program uses, so that
+# the static registrations of component types always reach the programs and no
+# program links the modules again.
 set_property(GLOBAL PROPERTY SANDTOWN_MODULES "")
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Calls inside the shared library may be inlined as in a program.
+  add_compile_options(-fno-semantic-interposition)
+endif()
 
 function(sandtown_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
   if(SANDTOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
@@ -11,8 +18,12 @@ function(sandtown_warnings target)
 endfunction()
 
 if(SANDTOWN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 keeps the reports' stacks and runs the sanitized tests several times faster than -O0.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(SANDTOWN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # sandtown_module(engine core DEPS lib...)
@@ -30,8 +41,15 @@ function(sandtown_module area name)
   set_property(GLOBAL APPEND PROPERTY SANDTOWN_MODULES ${target})
 endfunction()
 
-# Links every module into an executable.
+# Links an executable with every module, through the shared library of them all
+# (made on first use, once every module is declared).
 function(sandtown_link_modules target)
-  get_property(modules GLOBAL PROPERTY SANDTOWN_MODULES)
-  target_link_libraries(${target} PRIVATE ${modules})
+  if(NOT TARGET sandtown_modules)
+    get_property(modules GLOBAL PROPERTY SANDTOWN_MODULES)
+    add_library(sandtown_modules SHARED)
+    target_link_libraries(sandtown_modules PUBLIC ${modules})
+    target_link_options(sandtown_modules PRIVATE -Wl,-Bsymbolic-functions)
+    set_target_properties(sandtown_modules PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  endif()
+  target_link_libraries(${target} PRIVATE sandtown_modules)
 endfunction()

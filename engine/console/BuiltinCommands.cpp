@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/console/Builtins.h"
+#include "engine/console/ConsoleTarget.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/Expectation.h"
@@ -136,10 +137,16 @@ void Count(Console& console, const Args& args) {
 }
 
 void Help(Console& console, const Args&) {
-  for (const ConsoleCommands::Command* c : ConsoleCommands::All()) {
-    std::string line = c->usage;
+  auto print = [&](std::string line, const std::string& help) {
     if (line.size() < 30) line.resize(30, ' ');
-    console.Print(line + " " + c->help);
+    console.Print(line + " " + help);
+  };
+  for (const ConsoleCommands::Command* c : ConsoleCommands::All()) print(c->usage, c->help);
+  if (const ConsoleTarget* stats = ConsoleTarget::Find("Stats")) {
+    std::string fields;
+    for (const auto& f : stats->Fields()) fields += " " + f.name;
+    print("get Stats.FIELD", "the running engine's figures:" + fields +
+                                 " (frame times are means of the last 60 frames)");
   }
   console.Print("TARGET is a named target (Time, Scene, ...), a Class (its first active component),");
   console.Print("  Class@/Path/To/Object, @/Path/To/Object, or Class@nearest:TAG: that component of");

@@ -1,10 +1,11 @@
-// The engine's own console targets: Time, Scene, Prefs and Screen.
+// The engine's own console targets: Time, Scene, Prefs, Screen and Stats.
 #include <cmath>
 
 #include "engine/console/Builtins.h"
 #include "engine/console/ConsoleTarget.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
@@ -138,6 +139,26 @@ void RegisterScreen() {
       .Field("height", [] { return Value(Screen::height()); });
 }
 
+// A figure of the running world; nothing when none runs.
+template <class F>
+ConsoleTarget::Getter WorldFigure(F read) {
+  return [read]() { return World::HasCurrent() ? Value(read(World::Current())) : Value(); };
+}
+
+// Every figure is kept where it changes (see EngineStats.h): reading is free.
+void RegisterStats() {
+  ConsoleTarget::Register("Stats")
+      .Field("frameMs", WorldFigure([](const World& w) { return static_cast<float>(w.frameTimes().MeanSimulationMs()); }))
+      .Field("renderMs", WorldFigure([](const World& w) { return static_cast<float>(w.frameTimes().MeanRenderMs()); }))
+      .Field("objects", WorldFigure([](const World& w) { return static_cast<int>(w.AllObjects().size()); }))
+      .Field("bodies", [] { return Value(LiveCounts::bodies); })
+      .Field("agents", [] { return Value(LiveCounts::agents); })
+      .Field("rssMB", [] { return Value(static_cast<float>(ResidentMegabytes())); })
+      .Field("pending", WorldFigure([](World& w) {
+        return static_cast<int>(w.invoker().PendingCount() + w.sequences().Count());
+      }));
+}
+
 }  // namespace
 
 void RegisterBuiltinTargets() {
@@ -145,6 +166,7 @@ void RegisterBuiltinTargets() {
   RegisterScene();
   RegisterPrefs();
   RegisterScreen();
+  RegisterStats();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/JsonFields.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/World.h"
 #include "engine/reflect/FieldCodec.h"
@@ -29,11 +30,7 @@ std::optional<nlohmann::json> ContentLoader::ReadJson(std::string_view path, Con
   try {
     return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::exception& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
-    std::string message = e.what();
-    if (size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
-      message.erase(0, end + 2);
-    errors.Add(label, "", "", "", message);
+    errors.Add(label, "", "", "", jsonfields::ParseFailure(e));
     return std::nullopt;
   }
 }

@@ -17,10 +17,18 @@ std::optional<Json> ReadFile(const std::string& file, std::string& error) {
   text << in.rdbuf();
   try {
     return Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    error = std::string("is not valid JSON: ") + e.what();
+  } catch (const Json::exception& e) {  // a syntax error, or a number overflowing a double (1e999)
+    error = "is not valid JSON: " + ParseFailure(e);
     return std::nullopt;
   }
+}
+
+std::string ParseFailure(const Json::exception& e) {
+  // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+  std::string message = e.what();
+  if (size_t end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
+    message.erase(0, end + 2);
+  return message;
 }
 
 std::string ContentPath(const std::string& file) {

@@ -10,8 +10,11 @@ namespace engine::jsonfields {
 
 using Json = nlohmann::json;
 
-/// Reads and parses a JSON file (comments allowed); nullopt with `error` set.
+/// Reads and parses a JSON file (comments allowed); nullopt with `error` set,
+/// also for a number too large for a double.
 std::optional<Json> ReadFile(const std::string& file, std::string& error);
+/// What a parse failure says, without the library's "[json.exception...] " code.
+std::string ParseFailure(const Json::exception& e);
 /// The content path of a full file path under the content folder (else the file).
 std::string ContentPath(const std::string& file);
 /// Reads an optional number `key` of `object` into `out` (left alone when absent);

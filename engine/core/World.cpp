@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 
@@ -200,6 +201,8 @@ void World::Frame(float realDelta) {
   c.time += c.deltaTime;
   c.unscaledTime += c.unscaledDeltaTime;
 
+  using Ms = std::chrono::duration<double, std::milli>;
+  auto start = std::chrono::steady_clock::now();
   for (WorldSystem* s : systems_) s->BeginFrame(c.unscaledDeltaTime);
   RunPendingStarts();
   RunPhysicsSteps();
@@ -209,10 +212,14 @@ void World::Frame(float realDelta) {
   sequences_.ResumeDue(c.frameCount, c.time);
   for (WorldSystem* s : systems_) s->Animate(c.deltaTime);
   frameList_.ForEach([](Behaviour& b) { b.OnLateFrame(); });
+  auto renderStart = std::chrono::steady_clock::now();
   for (WorldSystem* s : systems_) s->Render();
+  auto renderEnd = std::chrono::steady_clock::now();
   sequences_.ResumeEndOfFrame(c.frameCount);
   FinishDestruction();
   for (WorldSystem* s : systems_) s->EndFrame();
+  Ms render = renderEnd - renderStart;
+  frameTimes_.Add((Ms(std::chrono::steady_clock::now() - start) - render).count(), render.count());
 }
 
 void World::RunPhysicsSteps() {

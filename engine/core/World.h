@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/FrameList.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Scene.h"
@@ -92,6 +93,8 @@ class World {
 
   Invoker& invoker() { return invoker_; }
   SequenceRunner& sequences() { return sequences_; }
+  /// How long the last frames took, simulation and rendering apart.
+  const FrameTimes& frameTimes() const { return frameTimes_; }
 
  private:
   friend class SceneObject;
@@ -124,6 +127,7 @@ class World {
   std::vector<WorldSystem*> systems_;
   Invoker invoker_;
   SequenceRunner sequences_;
+  FrameTimes frameTimes_;
   struct DelayedDestroy {
     double due;
     Object* target;

@@ -3,6 +3,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include "engine/core/EngineStats.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -31,9 +32,13 @@ NavCrowd::NavCrowd() {
   areaCosts_[static_cast<size_t>(NavArea::Jump)] = 2;
 }
 
-NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+NavCrowd::~NavCrowd() {
+  LiveCounts::agents -= active_;
+  dtFreeCrowd(crowd_);
+}
 
 bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) {
+  LiveCounts::agents -= active_;
   dtFreeCrowd(crowd_);
   crowd_ = dtAllocCrowd();
   maxAgents_ = active_ = filterCount_ = 0;
@@ -103,13 +108,17 @@ int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   int index = crowd_->addAgent(&position.x, &p);
-  if (index >= 0) ++active_;
+  if (index >= 0) {
+    ++active_;
+    ++LiveCounts::agents;
+  }
   return index;
 }
 
 void NavCrowd::Remove(int index) {
   crowd_->removeAgent(index);
   --active_;
+  --LiveCounts::agents;
 }
 
 void NavCrowd::SetParams(int index, const NavAgentParams& params) {

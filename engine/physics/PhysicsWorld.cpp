@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
@@ -85,6 +86,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   joints_.clear();
   colliders_.clear();
+  LiveCounts::bodies -= static_cast<int>(bodies_.size());
   bodies_.clear();
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
 }
@@ -138,6 +140,7 @@ void PhysicsWorld::Join(RigidBody& b) {
   b.slot_ = slot.get();
   bodiesDirty_ = true;
   bodies_.push_back(std::move(slot));
+  ++LiveCounts::bodies;
   // Colliders below may now belong to this body.
   for (Collider* c : b.object().GetComponentsInChildren<Collider>())
     if (c->slot_) MarkPending(*c->slot_);
@@ -165,6 +168,7 @@ void PhysicsWorld::Leave(RigidBody& b) {
   }
   b.slot_ = nullptr;
   SwapRemove(bodies_, *s);
+  --LiveCounts::bodies;
 }
 
 void PhysicsWorld::Join(Joint& j) {

@@ -125,7 +125,8 @@ bool FieldCodec<float>::FromJson(const Json& j, float& out, LoadContext&, std::s
 
 bool FieldCodec<std::string>::FromValue(const Value& v, std::string& out, std::string& error) {
   if (auto s = v.As<std::string>()) return out = *s, true;
-  // The console turns "12" into a number; as text it is just its digits.
+  // The console reads "007" as a number; as text it is the words typed.
+  if (!v.typed.empty()) return out = v.typed, true;
   if (v.Is<int>() || v.Is<float>() || v.Is<bool>()) return out = v.ToString(), true;
   return Mismatch(error, "text", v);
 }

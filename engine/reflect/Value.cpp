@@ -107,7 +107,9 @@ std::string Value::KindName() const {
   return names[data.index()];
 }
 
-Value ParseValue(const std::string& text) {
+namespace {
+
+Value ParseUntyped(const std::string& text) {
   if (text == "true") return Value(true);
   if (text == "false") return Value(false);
   int i;
@@ -128,6 +130,14 @@ Value ParseValue(const std::string& text) {
     if (parts.size() == 4) return Value(Vec4(parts[0], parts[1], parts[2], parts[3]));
   }
   return Value(text);
+}
+
+}  // namespace
+
+Value ParseValue(const std::string& text) {
+  Value v = ParseUntyped(text);
+  if (!v.Is<std::string>()) v.typed = text;
+  return v;
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ struct Value {
   using Data = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Vec4, Quat,
                             Color, Object*, AssetValue, ValueList>;
   Data data;
+  /// The console's words this was read from, when it read them as something
+  /// other than text: a text field given "007" takes these, not the number 7.
+  std::string typed;
 
   Value() = default;
   template <class T>
@@ -55,7 +58,7 @@ struct Value {
 };
 
 /// Reads a console argument: true/false, an int, a float, numbers joined by
-/// commas (a vector of 2, 3 or 4), otherwise text.
+/// commas (a vector of 2, 3 or 4), otherwise text. Keeps the words in `typed`.
 Value ParseValue(const std::string& text);
 
 }  // namespace engine

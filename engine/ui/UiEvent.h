@@ -71,7 +71,7 @@ class UiEventOf : public UiEventBase {
     if constexpr (sizeof...(Args) == 0) {
       for (const UiBinding& b : bindings) Call(b, nullptr);
     } else {
-      Value value(FieldCodec<std::decay_t<Args>>::ToValue(args)...);
+      Value value{FieldCodec<std::decay_t<Args>>::ToValue(args)...};
       for (const UiBinding& b : bindings) Call(b, &value);
     }
     for (auto& entry : listeners) entry.second(args...);

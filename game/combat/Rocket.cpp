@@ -16,7 +16,8 @@ ENGINE_REGISTER(Rocket) {
       .Field("DestroyOnCollision", &Self::DestroyOnCollision)
       .Method("Fire", &Self::Fire)
       .Method("Reset", &Self::Reset)
-      .Method("SpeedUp", &Self::SpeedUp);
+      .Method("SpeedUp", &Self::SpeedUp)
+      .Method("Explode", &Self::Explode);
 }
 
 void Rocket::OnCreate() { rig = GetComponent<engine::RigidBody>(); }
@@ -47,6 +48,8 @@ void Rocket::Fire() {
   if (hit && hit->distance > 1e-4f) t.LookAt(hit->point);
   if (engine::RigidBody* body = Body()) body->velocity = t.forward() * kLaunchSpeed;
   Invoke("SpeedUp", kSpeedUpDelay);
+  CancelInvoke("Explode");  // the fuse of an earlier flight that ended on something
+  Invoke("Explode", kMaxFlightTime);
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->rocketLaunch);
 }
 
@@ -54,9 +57,12 @@ void Rocket::SpeedUp() {
   if (engine::RigidBody* body = Body()) body->velocity = transform().forward() * kFlightSpeed;
 }
 
-void Rocket::OnTriggerEnter(engine::Collider&) {
-  // Whatever it meets: there is no friend or foe for a rocket.
+// Whatever it meets: there is no friend or foe for a rocket.
+void Rocket::OnTriggerEnter(engine::Collider&) { Explode(); }
+
+void Rocket::Explode() {
   if (exploded_) return;
+  CancelInvoke("Explode");
   exploded_ = true;
   if (GameManager::Instance) GameManager::Instance->MakeExplosion(transform().position(), kBlastRadius, kBlastForce);
   if (DestroyOnCollision)

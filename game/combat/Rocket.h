@@ -2,7 +2,8 @@
 // The launcher's projectile. It leaves the launch point slowly, a moment later
 // flies fast and straight, and blows up at the first thing its trigger meets.
 // The weapon handler's own rocket is hidden after the blast, ready to go again;
-// a copy fired while that one was still flying is destroyed instead.
+// a copy fired while that one was still flying is destroyed instead. One that
+// meets nothing blows up where it is once it has flown the aiming range.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class Rocket : public engine::Behaviour {
   static constexpr float kSpeedUpDelay = 0.05f;
   static constexpr float kBlastRadius = 12.5f;
   static constexpr float kBlastForce = 2;
+  static constexpr float kMaxFlightTime = kSpeedUpDelay + kAimRange / kFlightSpeed;
 
   engine::Ref<engine::RigidBody> rig;
   engine::Ref<engine::SceneObject> rocketSpawn;  // launch point and heading, on the launcher
@@ -33,6 +35,8 @@ class Rocket : public engine::Behaviour {
   void Reset();
   /// The full flight speed, a moment after launch.
   void SpeedUp();
+  /// The blast where the rocket is, then hidden or, for a copy, destroyed.
+  void Explode();
 
  protected:
   void OnCreate() override;

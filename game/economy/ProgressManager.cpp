@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Screen.h"
+#include "game/fx/FxManager.h"
 #include "game/scenes/Loader.h"
 
 namespace game {
@@ -38,7 +39,12 @@ void ProgressManager::OnDestroy() {
 void ProgressManager::InitScene() {}
 
 void ProgressManager::Restart() {
-  engine::Time::SetTimeScale(1);  // the death may have come in slow motion
+  // The death came in slow motion: all of it ends, the physics step included,
+  // or every death would shorten the step again.
+  if (FxManager::Instance)
+    FxManager::Instance->NormalMo();
+  else
+    engine::Time::SetTimeScale(1);
   ++deaths;
   engine::Log::Info("Deaths: ", deaths);
   StartLoading(kTownScene, 0);

@@ -108,6 +108,7 @@ void PlayerController::OnCreate() {
 void PlayerController::OnStart() { InvokeRepeating("Heal", 10, 8); }
 
 void PlayerController::OnFrame() {
+  if (holding_ && !grabbedRB) Drop();  // the body held was destroyed
   float h = engine::Input::GetAxis("Horizontal"), v = engine::Input::GetAxis("Vertical");
   if (anim) anim->SetFloat("walkSpeed", std::fabs(h + v), 0.2f, 0.2f);
   if (tpsAnim && tpsAnim->object().activeInHierarchy()) {
@@ -244,10 +245,12 @@ void PlayerController::Hold(engine::SceneObject& obj) {
     joint->connectedAnchor = engine::Vec3(0);
   }
   if (gb) gb->IsGrabbing = true;
+  holding_ = true;
 }
 
+// Always ends the grab, even when the body held is already gone (its district
+// streamed out): the rest only applies to a body still there.
 void PlayerController::Drop() {
-  if (!grabbedRB) return;  // nothing held
   if (grabbedSpring)
     engine::World::Current().Destroy(grabbedSpring.Get());
   else if (grabbedfixedJoint)
@@ -255,6 +258,8 @@ void PlayerController::Drop() {
   grabbedSpring = nullptr;
   grabbedfixedJoint = nullptr;
   if (gb) gb->IsGrabbing = false;
+  holding_ = false;
+  if (!grabbedRB) return;
   GameManager* gm = GameManager::Instance.Get();
   if (grabbedRB->object().tag != "NPC" && gm) {
     gm->grabRbs.push_back(grabbedRB);

@@ -87,6 +87,8 @@ class PlayerController : public engine::Behaviour {
   void EnterCarDoor(engine::Collider& door);
   void LeaveCarDoor(engine::Collider& door);
   void Spooked(engine::Collider& trigger);
+
+  bool holding_ = false;  // between Hold and Drop, even if the body held is destroyed
 };
 
 }  // namespace game

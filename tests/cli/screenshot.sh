@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.bash"
 run --headless --scene 3 --exec "frames 5" --exec "screenshot $WORK/out.png"
 if grep -qF "Offscreen rendering unavailable" "$ERR"; then
   echo "skipped: no EGL display with OpenGL on this machine"
-  exit 0
+  exit 77  # reported as skipped (SKIP_RETURN_CODE)
 fi
 expect_status 0
 [[ -s $WORK/out.png ]] || fail "no picture written"

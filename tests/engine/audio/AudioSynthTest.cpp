@@ -138,6 +138,7 @@ TEST_F(BadRecipeTest, UnreadableFileIsToldOnceAndGivesNoClips) {
     const char* message;
   };
   const Case cases[] = {{"broken.json", "{\"clips\": {\"shot\": ", "is not valid JSON"},
+                        {"huge.json", "{\"clips\": {\"shot\": {\"volume\": 1e999}}}", "number overflow"},
                         {"shapeless.json", "[1, 2]", "needs an object \"clips\""},
                         {"absent.json", nullptr, "cannot be read"}};
   for (const Case& c : cases) {

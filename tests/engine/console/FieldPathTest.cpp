@@ -139,6 +139,11 @@ TEST_F(FieldPathTest, RegisteredFieldsConvertTheirValuesAndRotationsReadAsEulerD
   EXPECT_EQ(Out("get Gauge.offset"), "3 0 4");
   Run({"set Gauge.target null"});
   EXPECT_EQ(gauge->target.Get(), nullptr);
+  for (const char* words : {"007", "1.50", "1e3", "+5", "1,2"}) {  // a text field keeps the words typed
+    Run({std::string("set Gauge.label ") + words});
+    EXPECT_EQ(gauge->label, words);
+  }
+  EXPECT_EQ(Out(R"(call Gauge@/Other.Greet 007)"), "hello 007");
 
   EXPECT_EQ(Err("set Gauge.count 1.5"), "error: set Gauge.count: expected a whole number, got float");
   EXPECT_NE(Err("set Gauge.offset 1,2").find("set Gauge.offset:"), std::string::npos);

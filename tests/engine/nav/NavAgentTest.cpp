@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "NavFixture.h"
+#include "engine/core/EngineStats.h"
 
 namespace engine::test {
 namespace {
@@ -160,14 +161,17 @@ TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
       {"component", [](NavAgent& a, bool on) { a.SetEnabled(on); }},
   };
   Ground();
+  const int agentsBefore = LiveCounts::agents;  // the count the Stats target reads
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavAgent* agent = Agent({-10, 0, 0});
+    EXPECT_EQ(LiveCounts::agents, agentsBefore + 1);
     ASSERT_TRUE(agent->SetDestination({10, 0, 0}));
     Run(1);
     c.toggle(*agent, false);
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_EQ(nav->crowdAgentCount(), 0);
+    EXPECT_EQ(LiveCounts::agents, agentsBefore);
     Vec3 where = agent->transform().position();
     EXPECT_GT(where.x, -9);
     Run(1);
@@ -179,6 +183,7 @@ TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
     EXPECT_LT(glm::distance(agent->transform().position(), where), 0.01f);
     world.DestroyImmediate(&agent->object());
     EXPECT_EQ(nav->crowdAgentCount(), 0);
+    EXPECT_EQ(LiveCounts::agents, agentsBefore);
   }
 }
 

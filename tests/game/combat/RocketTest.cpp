@@ -71,11 +71,9 @@ class RocketTest : public CombatTest {
     return o->AddComponent<SpyMan>();
   }
 
-  /// The blast reached the world manager: its stand-in says so, the real one
-  /// hurts the bystander.
-  static bool Blasted(const engine::LogCapture& log, const SpyMan& bystander) {
-    return log.Contains("not built yet: GameManager.MakeExplosion") ||
-           std::any_of(bystander.hits.begin(), bystander.hits.end(), [](const SpyMan::Hit& h) { return h.damage == 100; });
+  /// The blasts that reached the bystander, each a hit of 100.
+  static long Blasts(const SpyMan& bystander) {
+    return std::count_if(bystander.hits.begin(), bystander.hits.end(), [](const SpyMan::Hit& h) { return h.damage == 100; });
   }
 
   /// Frames until `r` is hidden or gone, at most `seconds`.
@@ -131,10 +129,9 @@ TEST_F(RocketTest, FirstTouchOfTheFuseBlowsItUpThenHidesOrDestroysIt) {
     engine::Ref<Rocket> r = copy ? MakeRocket() : rocket;
     r->DestroyOnCollision = copy;
     r->object().SetActive(true);
-    engine::LogCapture log;
     r->Fire();
     RunUntilDown(r, 1);
-    EXPECT_TRUE(Blasted(log, *bystander));
+    EXPECT_EQ(Blasts(*bystander), 1);
     if (copy) {
       world.Frame(kFrame);  // destruction comes at the end of the frame
       EXPECT_FALSE(r);
@@ -148,6 +145,34 @@ TEST_F(RocketTest, FirstTouchOfTheFuseBlowsItUpThenHidesOrDestroysIt) {
   }
 }
 
+// Fired at the open sky a rocket would fly for ever and its copies pile up.
+// The launcher's own rocket blows up on a wall first, so the fuse of that
+// flight must not cut the next one short.
+TEST_F(RocketTest, OneThatMeetsNothingEndsOnceItHasFlownItsRange) {
+  Target("Wall", 10);
+  rocket->object().SetActive(true);
+  rocket->Fire();
+  RunUntilDown(rocket, 1);
+  ASSERT_FALSE(rocket->object().activeSelf());
+  world.DestroyImmediate(world.Find("TargetWall"));
+  Run(1);
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "a copy" : "the launcher's own rocket");
+    engine::Ref<Rocket> r = copy ? MakeRocket() : rocket;
+    r->DestroyOnCollision = copy;
+    r->object().SetActive(true);
+    r->Fire();
+    Run(Rocket::kMaxFlightTime - 0.1f);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->object().activeSelf());
+    Run(0.2f);
+    if (copy)
+      EXPECT_FALSE(r);
+    else
+      EXPECT_FALSE(r->object().activeSelf());
+  }
+}
+
 TEST_F(RocketTest, OneBlastPerFlightWhateverTheFuseTouchesAtOnce) {
   SpyMan* bystander = Bystander(10);
   for (float x : {-0.3f, 0.3f}) {  // two props side by side, both in the fuse's way
@@ -157,14 +182,10 @@ TEST_F(RocketTest, OneBlastPerFlightWhateverTheFuseTouchesAtOnce) {
   }
   engine::Physics::SyncTransforms();
   rocket->object().SetActive(true);
-  engine::LogCapture log;
   rocket->Fire();
   RunUntilDown(rocket, 1);
   EXPECT_FALSE(rocket->object().activeSelf());
-  int blasts = log.Count("not built yet: GameManager.MakeExplosion") +
-               static_cast<int>(std::count_if(bystander->hits.begin(), bystander->hits.end(),
-                                              [](const SpyMan::Hit& h) { return h.damage == 100; }));
-  EXPECT_EQ(blasts, 1);
+  EXPECT_EQ(Blasts(*bystander), 1);
 }
 
 TEST_F(RocketTest, LauncherFiresItsRocketThenACopyWhileTheFirstFlies) {
@@ -274,11 +295,9 @@ TEST_F(RocketContentTest, ARocketLeavesThePlayerUnharmedAndBlowsUpOnTheWall) {
     SCOPED_TRACE(pitch);
     eyes->transform().SetLocalRotation(Euler(pitch, 0, 0));
     shot->object().SetActive(true);
-    engine::LogCapture log;
     shot->Fire();
     Run(0.1f);
     EXPECT_TRUE(shot->object().activeSelf()) << "blew up at launch";
-    EXPECT_FALSE(log.Contains("not built yet: GameManager.MakeExplosion"));
     shot->object().SetActive(false);
   }
   eyes->transform().SetLocalRotation(Euler(0, 0, 0));

@@ -2,6 +2,8 @@
 // effects, what a shot does by the tag of what it hits, and switching weapons.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
@@ -127,12 +129,13 @@ TEST_F(ShooterTest, RecoilKicksTheViewForOneFrameAndBackDownAfterATenth) {
   EXPECT_EQ(look->recoil, 0);
   float kicked = shooter->cam->fieldOfView;
   EXPECT_GT(kicked, 60);
-  float pitchBack = 0;
-  for (int frame = 0; frame < 10 && pitchBack == 0; ++frame) {
+  std::optional<float> pitchBack;  // the first pitch off the kick, within ten frames
+  for (int frame = 0; frame < 10 && !pitchBack; ++frame) {
     world.Frame(kFrame);
-    if (look->pitch > -5) pitchBack = look->pitch;
+    if (look->pitch != -5) pitchBack = look->pitch;
   }
-  EXPECT_FLOAT_EQ(pitchBack, 0);
+  ASSERT_TRUE(pitchBack) << "the view never came back down";
+  EXPECT_FLOAT_EQ(*pitchBack, 0);
   EXPECT_EQ(shooter->tarFOV, 60);
   Run(0.5f);
   EXPECT_NEAR(shooter->cam->fieldOfView, 60, 0.1f);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Prefs.h"
 #include "game/economy/MyPlayerPrefs.h"
 
 namespace game::test {
@@ -7,11 +11,23 @@ namespace {
 
 using P = MyPlayerPrefs;
 
-TEST(MyPlayerPrefsTest, KeysAreTheStoredNames) {
-  EXPECT_EQ((std::vector<std::string>{P::Quality, P::Resolution, P::Sensitivity, P::Shadow, P::FPS, P::SMK,
-                                      P::grenades, P::GarageCar, P::SessionCount, P::FirstStunt, P::SavedMoney}),
-            (std::vector<std::string>{"QT", "RES", "SNS", "SHD", "FPS", "SMK", "NADE", "GC", "SC", "FSTUNT",
-                                      "SavedMoney"}));
+// A preferences file as a player's phone holds it, read through the keys.
+TEST(MyPlayerPrefsTest, TheKeysReadAStoredPreferencesFile) {
+  std::string file = (std::filesystem::path(::testing::TempDir()) / "stored_prefs.json").string();
+  std::ofstream(file) << R"({"QT": 1, "RES": 2, "SNS": 3.5, "SHD": 4, "FPS": 5, "SMK": 6, "NADE": 7, "GC": 8,
+                            "SC": 9, "FSTUNT": 10, "SavedMoney": 11})";
+  engine::Prefs::Load(file);
+  const std::string* ints[] = {&P::Quality, &P::Resolution, nullptr, &P::Shadow, &P::FPS, &P::SMK,
+                               &P::grenades, &P::GarageCar, &P::SessionCount, &P::FirstStunt, &P::SavedMoney};
+  for (int value = 1; const std::string* key : ints) {
+    if (key) {
+      EXPECT_EQ(engine::Prefs::GetInt(*key, -1), value) << *key;
+    }
+    ++value;
+  }
+  EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(P::Sensitivity, -1), 3.5f);
+  engine::Prefs::Reset();
+  std::filesystem::remove(file);
 }
 
 TEST(MyPlayerPrefsTest, GarageKeysAndEmptyGarages) {

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Paths.h"
+#include "game/fx/FxManager.h"
 #include "game/scenes/FlowFixture.h"
 
 namespace game::test {
@@ -58,6 +59,21 @@ TEST_F(ProgressTest, RestartCountsTheDeathAndReloadsTheTownOnceWithTimeRunning) 
   Run(0.2f);
   EXPECT_EQ(TownProbe::made, 3);
   EXPECT_EQ(progress->deaths, 3);
+}
+
+// Every death comes in slow motion, which shortens the physics step too; a
+// restart that kept the short step would shorten it again at each death, until
+// the physics steps crawl.
+TEST_F(ProgressTest, RestartEndsTheDeathsSlowMotionStepAndAll) {
+  FxManager* fx = world.CreateObject("Fx")->AddComponent<FxManager>();
+  for (int death = 1; death <= 3; ++death) {
+    SCOPED_TRACE(death);
+    fx->SLowMo(0.33f);
+    progress->Restart();
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+    EXPECT_FALSE(fx->IsSlowMo);
+  }
 }
 
 TEST_F(ProgressTest, PlayAndBackToTheMenuGoThroughTheLoadingScreenAfterTwoSeconds) {

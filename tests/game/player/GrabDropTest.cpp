@@ -62,6 +62,19 @@ TEST_F(GrabDropTest, DroppingQueuesTheCrateAndGrabbingItAgainTakesItBack) {
   EXPECT_FALSE(Queued());
 }
 
+// A district streaming out while its crate is carried destroys the crate in
+// the player's hands: the grab ends by itself and the drop button goes.
+TEST_F(GrabDropTest, TheHeldCrateDestroyedEndsTheGrab) {
+  player->Grab();
+  ASSERT_TRUE(grabber->IsGrabbing);
+  world.Destroy(&crateBody->object());
+  Step();  // gone at the end of this frame
+  Step();
+  EXPECT_FALSE(grabber->IsGrabbing);
+  EXPECT_FALSE(player->grabbedSpring);
+  EXPECT_TRUE(gm->grabRbs.empty());
+}
+
 TEST_F(GrabDropTest, NothingInViewOrNothingHeldDoesNothing) {
   player->Drop();
   EXPECT_TRUE(gm->grabRbs.empty());

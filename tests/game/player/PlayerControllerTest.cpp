@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/economy/ProgressManager.h"
+#include "game/fx/FxManager.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace game::test {
@@ -69,6 +72,22 @@ TEST_F(PlayerControllerTest, AHundredAndFiftyAtFullHealthKillsOnce) {
   EXPECT_FALSE(body->activeSelf());  // the ragdoll takes over
   player->TakeDamage(30);
   EXPECT_EQ(player->health, -50);
+}
+
+// The death: slow motion at once, then, 2 s of game time later, the restart
+// that counts it and brings the time back to full speed.
+TEST_F(PlayerControllerTest, DeathGoesSlowThenRestartsTwoSecondsLater) {
+  auto* fx = world.CreateObject("Fx")->AddComponent<FxManager>();
+  auto* progress = world.CreateObject("Progress")->AddComponent<ProgressManager>();
+  player->TakeDamage(150);
+  EXPECT_TRUE(fx->IsSlowMo);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.33f);
+  Run(1.9f / 0.33f);
+  EXPECT_EQ(progress->deaths, 0);
+  Run(0.2f / 0.33f);
+  EXPECT_EQ(progress->deaths, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(fx->IsSlowMo);
 }
 
 TEST_F(PlayerControllerTest, AimingTwiceRestoresTheSensitivity) {

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -105,6 +106,18 @@ TEST_F(HudTest, HealthBarFillsAndOnlyDamagePlaysHurt) {
   EXPECT_FALSE(animator->GetBool("Hurt"));
   hud->UpdateHealthBar(40, 10);
   EXPECT_TRUE(animator->GetBool("Hurt"));
+}
+
+// Hiding the HUD (for a picture) also stops it taking touches; showing brings both back.
+TEST_F(HudTest, HideUIFadesTheWholeHudAndItsTouches) {
+  for (float alpha : {0.0f, 1.0f}) {
+    hud->HideUI(alpha);
+    auto* group = hud->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->alpha, alpha);
+    EXPECT_EQ(group->interactable, alpha != 0);
+    EXPECT_EQ(group->blocksRaycasts, alpha != 0);
+  }
 }
 
 TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {

@@ -1,0 +1,15 @@
+// A template file: built into a hidden original and copied once, or refused.
+#include "tests/fuzz/ContentFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::LinkGameContent();
+  fuzz::WriteInput("content/fuzz/template.json", data, size);
+  engine::World world;
+  engine::PhysicsWorld::Attach(world);
+  engine::ContentErrors errors;
+  if (engine::SceneObject* original = engine::ContentLoader::BuildTemplate(world, "fuzz/template.json", errors)) {
+    world.Instantiate(*original);
+    world.Frame(1.0f / 60);
+  }
+  return 0;
+}
