@@ -9,6 +9,7 @@
 #include "apps/towngen/People.h"
 #include "apps/towngen/Population.h"
 #include "apps/towngen/Templates.h"
+#include "apps/towngen/Traffic.h"
 #include "apps/towngen/Vehicles.h"
 
 namespace towngen {
@@ -172,6 +173,7 @@ Json Managers(const TownPlan& plan) {
   LinkChaseCamera(managers);
   managers["overrides"]["AIManager"] = PopulationManager(plan);
   ListPlacedPeople(managers["overrides"]["AIManager"], plan);
+  managers["overrides"]["AIManager"]["components"][0]["carTargets"] = CarTargets(plan);
   return managers;
 }
 
@@ -193,6 +195,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Spooky(plan));
   Child(town, Lookout());
   Child(town, VehiclesObject());
+  Child(town, TrafficObject(plan));
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
                                        ChaseCamera()})}};
 }

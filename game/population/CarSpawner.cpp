@@ -13,7 +13,8 @@ namespace game {
 
 ENGINE_REGISTER(CarSpawner) {
   using Self = CarSpawner;
-  type.Field("cars", &Self::cars).Field("spawnChance", &Self::spawnChance).Field("aiTarget", &Self::aiTarget);
+  type.Field("cars", &Self::cars).Field("spawnChance", &Self::spawnChance).Field("aiTarget", &Self::aiTarget)
+      .Field("currTarId", &Self::currTarId);
 }
 
 void CarSpawner::OnStart() {
@@ -25,7 +26,10 @@ engine::SceneObject* CarSpawner::Spawn() {
   if (cars.empty() || engine::Random::Int(0, 99) >= spawnChance) return nullptr;
   const engine::TemplateRef& choice = engine::Random::Element(cars);
   engine::SceneObject* vehicle = choice ? choice->Instantiate(transform().position(), transform().rotation()) : nullptr;
-  if (vehicle && aiTarget) MakeTraffic(*vehicle);
+  if (!vehicle) return nullptr;
+  // Before its first frame, so that it heads for the waypoint after this one.
+  if (auto* light = vehicle->GetComponent<Car_AI>()) light->currTarId = currTarId;
+  if (aiTarget) MakeTraffic(*vehicle);
   return vehicle;
 }
 

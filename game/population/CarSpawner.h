@@ -21,6 +21,7 @@ class CarSpawner : public engine::Behaviour {
   std::vector<engine::TemplateRef> cars;     // vehicles to choose from
   int spawnChance = 70;                      // percent
   engine::Ref<engine::SceneObject> aiTarget; // followed by the placed vehicle's driver, or none
+  int currTarId = -1;                        // the waypoint a placed light car starts from
 
   /// Places a vehicle by chance; null when none was placed.
   engine::SceneObject* Spawn();

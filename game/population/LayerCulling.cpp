@@ -52,7 +52,7 @@ float LayerCulling::DistanceOf(int layer) const {
 
 void LayerCulling::Apply() {
   FollowQualitySetting();
-  auto* camera = GetComponent<engine::Camera>();
+  engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   float factor = distanceMultiplier * (ProgressManager::Instance ? ProgressManager::Instance->drawDistanceMultiplyer : 1);
   for (int layer = 0; layer < kLayerCount; ++layer)

@@ -1,7 +1,7 @@
 #pragma once
-// The draw distances of the camera it sits on, one per render layer and a
-// default, applied every second times a common multiplier (the menu's draw
-// distance). The quality setting picks one of three presets for the default
+// The draw distances of the main camera (whichever it is at the moment: on
+// foot, in a car, dead), one per render layer and a default, applied every
+// second times a common multiplier (the menu's draw distance). The quality setting picks one of three presets for the default
 // and the layers of small props (14), medium props (15) and buildings (16);
 // it is read again at every application, so a setting stored later still
 // takes effect.
