@@ -84,7 +84,7 @@ void VehicleHooks::OnStart() {
 
 void VehicleHooks::MakeCuller() {
   GameManager* gm = GameManager::Instance.Get();
-  engine::SceneObject* cube = gm && gm->cullerCube ? gm->cullerCube->Instantiate() : nullptr;
+  engine::SceneObject* cube = gm && gm->cullerCube ? gm->cullerCube->Instantiate(transform().position(), transform().rotation()) : nullptr;
   if (!cube) return;
   cube->name = object().name + "'s Cube";
   CarCuller* culler = cube->GetComponent<CarCuller>();

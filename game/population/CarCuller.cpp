@@ -26,8 +26,16 @@ ENGINE_REGISTER(CarCuller) {
 
 void CarCuller::OnStart() {
   InvokeRepeating("SetPos", kPeriod, kPeriod);
-  // A culled vehicle starts off and shows only once its proxy is seen nearby.
-  if (car) car->SetActive(false);
+  // A culled vehicle starts off and shows only once its proxy is seen nearby;
+  // the proxy goes to it at once, lest it be seen where it was made.
+  if (!car) return;
+  Follow();
+  car->SetActive(false);
+}
+
+void CarCuller::Follow() {
+  transform().SetPosition(car->transform().position());
+  transform().SetRotation(car->transform().rotation());
 }
 
 float CarCuller::FromPlayer() const {
@@ -41,10 +49,7 @@ bool CarCuller::IsCarAtHand() const {
 }
 
 void CarCuller::SetPos() {
-  if (car) {
-    transform().SetPosition(car->transform().position());
-    transform().SetRotation(car->transform().rotation());
-  }
+  if (car) Follow();
   CheckDistance();
 }
 

@@ -35,6 +35,7 @@ class CarCuller : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  void Follow();
   float FromPlayer() const;
   bool IsCarAtHand() const;
 };

@@ -10,6 +10,7 @@
 #include "engine/vehicles/FollowAI.h"
 #include "engine/vehicles/VehicleController.h"
 #include "game/core/GameManager.h"
+#include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/population/CarCuller.h"
 #include "game/population/Car_AI.h"
@@ -37,6 +38,31 @@ TEST_F(TrafficTownTest, TrafficDrivesTheLoopFromTheStart) {
   float sum = 0;
   for (float s : speeds) sum += s;
   EXPECT_GT(sum / static_cast<float>(speeds.size()), 2.0f) << speeds.size() << " vehicles";
+}
+
+// The parking spot far out in the south-east is always taken.
+TEST_F(TrafficTownTest, AParkedCarFarBehindIsOffUntilThePlayerWalksUpToIt) {
+  RunUntil(1, [] { return false; });
+  const Vec3 spot{116.6f, 0, -100};
+  engine::SceneObject* car = nullptr;
+  for (CarCuller* proxy : world->FindObjectsOfType<CarCuller>())
+    if (proxy->car && glm::distance(proxy->car->transform().position() * Vec3(1, 0, 1), spot) < 3) car = proxy->car;
+  ASSERT_TRUE(car);
+  PlayerController& player = *GameManager::Instance->player;
+  ASSERT_GT(GameManager::Instance->DistanceFromPlayer(car->transform().position()), 150);
+  EXPECT_FALSE(car->activeSelf());
+
+  // Close by, with the back to it: still off; turned toward it: on.
+  auto face = [&](float yaw) {
+    player.look->yaw = player.look->fYaw = yaw;
+    player.transform().SetRotation(engine::math::Euler(0, yaw, 0));
+  };
+  player.transform().SetPosition(car->transform().position() + Vec3(0, 1, 15));
+  face(0);
+  RunUntil(0.5f, [] { return false; });
+  EXPECT_FALSE(car->activeSelf());
+  face(180);
+  EXPECT_TRUE(RunUntil(0.5f, [&] { return car->activeSelf(); }));
 }
 
 }  // namespace
