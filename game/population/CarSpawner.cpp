@@ -27,6 +27,7 @@ engine::SceneObject* CarSpawner::Spawn() {
   const engine::TemplateRef& choice = engine::Random::Element(cars);
   engine::SceneObject* vehicle = choice ? choice->Instantiate(transform().position(), transform().rotation()) : nullptr;
   if (!vehicle) return nullptr;
+  vehicle->name = object().name;  // one name per spot, so the console can tell the cars apart
   // Before its first frame, so that it heads for the waypoint after this one.
   if (auto* light = vehicle->GetComponent<Car_AI>()) light->currTarId = currTarId;
   if (aiTarget) MakeTraffic(*vehicle);
