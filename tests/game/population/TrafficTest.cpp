@@ -107,7 +107,7 @@ TEST_F(TrafficTest, ASpawnPointPlacesByChanceAndAlwaysGoes) {
     size_t before = world.FindObjectsOfType<engine::Renderer>().size();
     world.Frame(kFrame);
     placed += world.FindObjectsOfType<engine::Renderer>().size() > before;
-    left += world.Find("/Spawn") != nullptr;
+    left += static_cast<int>(world.FindObjectsOfType<CarSpawner>().size());
   }
   EXPECT_NEAR(placed, 140, 20);
   EXPECT_EQ(left, 0);
