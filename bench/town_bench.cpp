@@ -7,7 +7,8 @@
 //   bench_town_bench [--frames N] [--warmup N] [WALKERS ...]
 //
 // Without walker counts: the default town (its own 15 walkers), then 1,000 and
-// 2,000 walkers, all kept switched on, each run with 200 loose props.
+// 2,000 walkers, all kept switched on, each run with 200 loose props and the
+// town's traffic (the light, pace and traffic cars switched on are printed).
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -34,8 +35,10 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/VisibilitySystem.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/vehicles/FollowAI.h"
 #include "game/player/PlayerController.h"
 #include "game/population/AIManager.h"
+#include "game/population/Car_AI.h"
 #include "game/population/ManAI.h"
 
 namespace {
@@ -132,6 +135,9 @@ double Run(const Settings& settings, int walkers) {
     if (auto* man = p->GetComponent<game::ManAI>(); man && man->rig && man->rig->activeSelf()) ++seen;
   }
   auto* nav = NavMeshSystem::Find(town.world);
+  std::printf("traffic: %zu light and pace cars, %zu traffic cars on of %zu; ",
+              town.world.FindObjectsOfType<game::Car_AI>().size(), town.world.FindObjectsOfType<engine::FollowAI>().size(),
+              people->aiCars.size());
   std::printf("%5d walkers (%d on, %d seen, %d in the crowd), %d props: %.3f ms per frame "
               "(%.3f ms of the clock; %d frames; %zu invocations pending)\n",
               static_cast<int>(people->alivePeople.size()), active, seen, nav ? nav->crowdAgentCount() : 0, kProps,

@@ -5,13 +5,13 @@
 #include "apps/towngen/BlockPlanner.h"
 #include "apps/towngen/People.h"
 #include "apps/towngen/Rng.h"
+#include "apps/towngen/Traffic.h"
 
 namespace towngen {
 namespace {
 
 using namespace layout;
 
-constexpr double kLane = kRoadHalf / 2;  // lane centre from the road's centre line
 constexpr double kCameraHeight = 24;
 
 void PlanBlocks(TownPlan& plan) {
@@ -71,19 +71,6 @@ void PlanWalkTargets(TownPlan& plan) {
     plan.walkTargets.push_back({l.x1 - in, kPavementTop, l.cz()});
     plan.walkTargets.push_back({l.cx(), kPavementTop, l.z0 + in});
     plan.walkTargets.push_back({l.x0 + in, kPavementTop, l.cz()});
-  }
-}
-
-/// Clockwise round the ring in the right-hand lane, a waypoint every 30 m.
-void PlanTraffic(TownPlan& plan) {
-  const double edge = kLines[kLineCount - 1] - kLane;
-  const V3 corners[] = {{-edge, kRoadTop, edge}, {edge, kRoadTop, edge}, {edge, kRoadTop, -edge}, {-edge, kRoadTop, -edge}};
-  for (int side = 0; side < 4; ++side) {
-    V3 from = corners[side], to = corners[(side + 1) % 4];
-    for (int k = 0; k < 8; ++k) {
-      double t = k / 8.0;
-      plan.carWaypoints.push_back({from.x + (to.x - from.x) * t, kRoadTop, from.z + (to.z - from.z) * t});
-    }
   }
 }
 
@@ -167,7 +154,7 @@ TownPlan MakePlan(std::uint64_t seed) {
   PlanDistricts(plan, rng);
   PlanTelevision(plan);
   PlanWalkTargets(plan);
-  PlanTraffic(plan);
+  PlanTrafficLoop(plan);
   PlanMarkers(plan);
   PlanSpinners(plan);
   PlanSpookyStuff(plan, rng);

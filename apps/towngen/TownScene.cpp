@@ -14,6 +14,7 @@
 #include "apps/towngen/Population.h"
 #include "apps/towngen/StreetLamps.h"
 #include "apps/towngen/Templates.h"
+#include "apps/towngen/Traffic.h"
 #include "apps/towngen/Vehicles.h"
 
 namespace towngen {
@@ -181,6 +182,7 @@ Json Managers(const TownPlan& plan) {
   LinkChaseCamera(managers);
   managers["overrides"]["AIManager"] = PopulationManager(plan);
   ListPlacedPeople(managers["overrides"]["AIManager"], plan);
+  managers["overrides"]["AIManager"]["components"][0]["carTargets"] = CarTargets(plan);
   return managers;
 }
 
@@ -207,6 +209,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, StreetLampsObject());
   Child(town, GunShop());
   Child(town, PropertyYards());
+  Child(town, TrafficObject(plan));
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
                                        ChaseCamera(), ShopKeeper()})}};
 }

@@ -19,6 +19,7 @@
 #include "apps/towngen/Plan.h"
 #include "apps/towngen/Templates.h"
 #include "apps/towngen/TownScene.h"
+#include "apps/towngen/Traffic.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
   using namespace towngen;
   TownPlan plan = MakePlan(seed);
   Generated files;
-  files.Add(Root::Content, "scenes/town.json", WriteJson(TownScene(plan), kComment));
-  for (const District& d : plan.districts) files.Add(Root::Content, d.file, WriteJson(DistrictScene(plan, d), kComment));
-  for (const auto& [path, object] : TownTemplates()) files.Add(Root::Content, path, WriteJson(object, kComment));
+  files.Add(Root::Content, "scenes/town.json", WriteJson(WithDrawLayers(TownScene(plan)), kComment));
+  for (const District& d : plan.districts) files.Add(Root::Content, d.file, WriteJson(WithDrawLayers(DistrictScene(plan, d)), kComment));
+  for (const auto& [path, object] : TownTemplates()) files.Add(Root::Content, path, WriteJson(WithDrawLayer(path, object), kComment));
   files.Add(Root::Content, "maps/town-plan.json", WriteJson(MapPlan(plan), kComment));
   std::vector<unsigned char> map = TownMapPng(plan);
   files.Add(Root::Docs, "town-map.png", std::string(map.begin(), map.end()));

@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/vehicles/FollowAI.h"
 #include "engine/vehicles/StuntDetector.h"
 #include "engine/vehicles/TyreMarks.h"
@@ -20,6 +19,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/population/AIManager.h"
+#include "game/population/CarCuller.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -83,25 +83,14 @@ void VehicleHooks::OnStart() {
 }
 
 void VehicleHooks::MakeCuller() {
-  const engine::TypeInfo* cullerType = engine::TypeRegistry::Get().Find("CarCuller");
   GameManager* gm = GameManager::Instance.Get();
-  if (!cullerType) {
-    engine::Log::Info("not built yet: CarCuller");
-    return;
-  }
-  if (!gm || !gm->cullerCube) return;
-  engine::SceneObject* cube = gm->cullerCube->Instantiate();
+  engine::SceneObject* cube = gm && gm->cullerCube ? gm->cullerCube->Instantiate(transform().position(), transform().rotation()) : nullptr;
   if (!cube) return;
   cube->name = object().name + "'s Cube";
-  engine::Component* culler = cube->GetComponent(*cullerType);
-  if (!culler) {
-    engine::Log::Info("not built yet: CarCuller");
-    return;
-  }
-  std::string error;
-  if (const engine::FieldInfo* car = culler->Type().FindField("car"))
-    car->set(*culler, engine::Value(static_cast<engine::Object*>(Root())), error);
-  if (const engine::FieldInfo* cart = culler->Type().FindField("IsCart")) cart->set(*culler, engine::Value(id == kCartId), error);
+  CarCuller* culler = cube->GetComponent<CarCuller>();
+  if (!culler) return;
+  culler->car = &object();
+  culler->IsCart = id == kCartId;
 }
 
 std::string VehicleHooks::ScoreText(float total) {

@@ -178,10 +178,7 @@ void ManAI::HitByCar(engine::Collider& car) {
 // A traffic car still driven by its AI is nobody's fault; any other car is the
 // player's when it is the one the player is at or in.
 bool ManAI::CarBlamesPlayer(const engine::SceneObject& car) const {
-  if (!engine::TypeRegistry::Get().Find("FollowAI"))
-    engine::Log::Info("not built yet: FollowAI.enabled");  // traffic is not in town yet
-  else if (engine::Component* driver = FindComponentByTypeName(car, "FollowAI"))
-    return !driver->enabled();
+  if (engine::Component* driver = FindComponentByTypeName(car, "FollowAI")) return !driver->enabled();
   GameManager* gm = GameManager::Instance;
   return gm && gm->carToDrive && &gm->carToDrive->object() == &car;
 }

@@ -49,7 +49,7 @@ TEST_F(TownNavTest, WalkTargetsLieOffTheRoadsAndWaypointsLoopRoundTheRoads) {
     Vec3 here = waypoints[i]->transform().position();
     Vec3 next = waypoints[(i + 1) % waypoints.size()]->transform().position();
     EXPECT_EQ(waypoints[i]->tag, "CarNav");
-    EXPECT_TRUE(OnArea(here, kRoadOnly)) << waypoints[i]->Path();
+    EXPECT_TRUE(OnArea(here, kRoadOnly | NavAreaBit(kCrossing))) << waypoints[i]->Path();  // traffic crosses them
     longest = std::max(longest, engine::math::Distance(here, next));
   }
   // The last leads back to the first like every other step of the loop.

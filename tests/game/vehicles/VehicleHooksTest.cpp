@@ -1,5 +1,5 @@
 // What the game adds to every vehicle: breaking fences and trees, the finish
-// line, the horn, the stunt score on the HUD and the culler's absence.
+// line, the horn, and the stunt score on the HUD.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
@@ -127,14 +127,6 @@ TEST_F(VehicleHooksTest, StuntScoresReachTheHudWithGroupedWholePoints) {
   stunts->onScore(2500);
   EXPECT_EQ(ui->stuntScoreText->text, "分数: 2,500");
   EXPECT_EQ(ui->lastScore, 2500);
-}
-
-TEST_F(VehicleHooksTest, ACullingVehicleWithoutTheCullerSaysSo) {
-  engine::LogCapture log;
-  MobileInputGet* car = Vehicle("hatchback.json", {0, 1, 0});
-  ASSERT_TRUE(car->GetComponent<VehicleHooks>()->Cull);
-  Step();
-  EXPECT_TRUE(log.Contains("CarCuller"));
 }
 
 }  // namespace
