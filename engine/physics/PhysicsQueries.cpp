@@ -2,6 +2,8 @@
 // broadphase and shapes, with layer masks and the trigger choice.
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSlots.h"
@@ -15,6 +17,11 @@ namespace {
 
 // Long enough for any town; longer rays lose precision in Bullet's hit fraction.
 constexpr float kLongestRay = 10000;
+
+// Bullet's default ray test against convex shapes (subsimplex) misplaces hits on
+// large boxes by decimetres (a ground box of 2 km read 0.1–0.25 m too high); the
+// GJK cast is exact to Bullet's tolerance.
+constexpr unsigned kPreciseConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 struct RayFilter {
   unsigned mask;
@@ -49,7 +56,7 @@ btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
 
 class NearestRay final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit NearestRay(RayFilter filter) : filter_(filter) {}
+  explicit NearestRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);
@@ -68,7 +75,7 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
 
 class EveryRay final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit EveryRay(RayFilter filter) : filter_(filter) {}
+  explicit EveryRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);

@@ -58,6 +58,13 @@ int HoverEngine::GroundedCount() const {
 
 float HoverEngine::RevFraction() const { return revs_; }
 
+bool HoverEngine::Unsettled() const {
+  constexpr float kSettled = 0.02f;  // metres off the asked height
+  for (const Ref<HoverWheel>& w : hoverWheels)
+    if (w && (!w->grounded || std::abs(HeightFor(w->hoverDistance) - w->height) > kSettled)) return true;
+  return false;
+}
+
 void HoverEngine::Drive(VehicleController& vehicle, float step) {
   if (!vehicle.rigidBody) return;
   Lift(vehicle);

@@ -40,6 +40,7 @@ class HoverEngine : public VehicleMotor {
 
   void Drive(VehicleController& vehicle, float step) override;
   float RevFraction() const override;
+  bool Unsettled() const override;
 
  protected:
   void OnStart() override;

@@ -152,7 +152,7 @@ void VehicleController::OnEnable() { stillTime_ = 0; }
 bool VehicleController::Resting(float step) {
   // A car left alone stops costing: once still without input its body sleeps,
   // and it stays asleep until a driver touches the pedals or something hits it.
-  bool idle = accel_ <= 0 && brake_ <= 0 && steer_ == 0 && !boost;
+  bool idle = accel_ <= 0 && brake_ <= 0 && steer_ == 0 && !boost && !(motor && motor->Unsettled());
   if (!idle) return stillTime_ = 0, false;
   if (rigidBody->IsSleeping()) return true;
   bool still = glm::length(rigidBody->velocity) < kStillSpeed && glm::length(rigidBody->angularVelocity) < kStillSpin;
@@ -209,6 +209,7 @@ void VehicleController::Downforce() {
 }
 
 void VehicleController::OnFrame() {
+  if (rigidBody && rigidBody->IsSleeping()) return;  // a parked car's wheels stand still
   float dt = Time::deltaTime();
   for (const Ref<Wheel>& w : wheels)
     if (w) w->UpdateVisual(dt);

@@ -34,6 +34,7 @@ ENGINE_REGISTER(VehicleEngine) {
       .Field("boostAcceleration", &VehicleEngine::boostAcceleration)
       .Field("boostBurnRate", &VehicleEngine::boostBurnRate)
       .Field("boostRecharge", &VehicleEngine::boostRecharge)
+      .Field("boostTopSpeed", &VehicleEngine::boostTopSpeed)
       .Field("engineSound", &VehicleEngine::engineSound)
       .Field("minPitch", &VehicleEngine::minPitch)
       .Field("maxPitch", &VehicleEngine::maxPitch)
@@ -165,7 +166,8 @@ void VehicleEngine::UpdateBoost(VehicleController& vehicle, float step) {
     boostReserve = std::min(1.0f, boostReserve + boostRecharge * step);
     return;
   }
-  if (vehicle.rigidBody) vehicle.rigidBody->AddForce(vehicle.transform().forward() * boostAcceleration, ForceMode::Acceleration);
+  if (vehicle.rigidBody && vehicle.ForwardSpeed() < boostTopSpeed)
+    vehicle.rigidBody->AddForce(vehicle.transform().forward() * boostAcceleration, ForceMode::Acceleration);
   if (!unlimitedBoost) boostReserve = std::max(0.0f, boostReserve - boostBurnRate * step);
 }
 

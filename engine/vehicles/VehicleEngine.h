@@ -38,6 +38,7 @@ class VehicleEngine : public VehicleMotor {
   float boostAcceleration = 9;   ///< m/s² pushed along the heading while boosting
   float boostBurnRate = 0.25f;   ///< reserve per second
   float boostRecharge = 0;       ///< reserve per second while not boosting
+  float boostTopSpeed = 70;      ///< m/s above which boost pushes no more
   // Sound.
   Ref<AudioSource> engineSound;  ///< looping; its pitch follows the revs
   float minPitch = 0.6f;

@@ -18,6 +18,9 @@ class VehicleMotor : public Component {
   virtual float RevFraction() const = 0;
   /// True while boost burns (the camera widens its view).
   virtual bool IsBoosting() const { return false; }
+  /// True while the part has somewhere to go without any input (a new hover
+  /// height), so a resting vehicle wakes for it.
+  virtual bool Unsettled() const { return false; }
 
  protected:
   VehicleMotor() = default;

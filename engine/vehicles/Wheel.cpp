@@ -55,6 +55,11 @@ constexpr float kSlipSpeed = 0.5f;
 // Cancelling a wheel's whole share of the sideways speed in one step rings;
 // a little less settles.
 constexpr float kLateralResponse = 0.6f;
+// Turns the force a tyre could not pass to the road into a slip speed (m/s)
+// for the marks and the wheel's spin; only its size matters.
+constexpr float kSlipPerExcess = 20;
+// Under this speed along the tyre a brake holds the car rather than locking.
+constexpr float kLockSpeed = 1;
 }  // namespace
 
 void Wheel::Deflate() {
@@ -115,50 +120,57 @@ void Wheel::CastSuspension(const VehicleController& vehicle) {
 void Wheel::ApplyForces(VehicleController& vehicle, float step) {
   RigidBody* body = vehicle.rigidBody;
   if (!body || step <= 0) return;
-  float r = EffectiveRadius();
   if (!grounded) {
     // Free in the air: the brakes stop it, otherwise it slowly runs down.
     spinSpeed = brakeTorque > 0 ? 0 : spinSpeed * 0.98f + driveTorque * step * 0.05f;
-    lastCompression_ = 0;
     slipAngle = forwardSlip = load = 0;
     return;
   }
-  const Transform& car = vehicle.transform();
-  Vec3 up = car.up();
-  float compressionSpeed = (compression - lastCompression_) / step;
-  lastCompression_ = compression;
+  Vec3 up = vehicle.transform().up();
+  Vec3 v = body->GetPointVelocity(contactPoint);
+  float compressionSpeed = -glm::dot(v, up);  // the body moving down presses the spring
   load = std::max(0.0f, suspensionSpring * compression + suspensionDamper * compressionSpeed);
+  body->AddForceAtPosition(up * load, contactPoint);
+  ApplyTyre(vehicle, *body, v, step);
+}
 
-  Vec3 n = contactNormal;
+void Wheel::ApplyTyre(const VehicleController& vehicle, RigidBody& body, Vec3 v, float step) {
+  const Transform& car = vehicle.transform();
+  Vec3 up = car.up(), n = contactNormal;
   Vec3 pointing = math::AngleAxis(steerAngle, up) * car.forward();
   Vec3 forward = math::Normalized(pointing - n * glm::dot(pointing, n));
   Vec3 side = glm::cross(n, forward);
-  Vec3 v = body->GetPointVelocity(contactPoint);
   float vLong = glm::dot(v, forward), vLat = glm::dot(v, side);
-  slipAngle = glm::length(v - n * glm::dot(v, n)) > kSlipSpeed ? std::atan2(std::abs(vLat), std::abs(vLong)) * kRadToDeg : 0;
+  bool moving = glm::length(v - n * glm::dot(v, n)) > kSlipSpeed;
+  slipAngle = moving ? std::atan2(std::abs(vLat), std::abs(vLong)) * kRadToDeg : 0;
 
+  float r = EffectiveRadius();
   float grip = GripCurve(slipAngle) * (deflated ? flatGrip : 1);
-  float share = vehicle.Mass() / std::max<size_t>(1, vehicle.wheels.size());
-  float stopping = share / step;  // force that stops this wheel's share in one step
-
-  // Along the tyre: drive, brakes and rolling resistance (these two never push backwards).
+  float longLimit = forwardGrip * grip * load, latLimit = sidewaysGrip * grip * load;
+  Vec3 com = body.worldCenterOfMass();
+  Vec3 at = contactPoint + up * (glm::dot(com - contactPoint, up) * vehicle.tyreForceHeight);
+  // A brake stronger than the grip locks the wheel: it slides, and a sliding
+  // tyre pushes straight against its motion, so it keeps little sideways hold.
+  if (brakeTorque / r > longLimit && std::abs(vLong) > kLockSpeed) {
+    Vec3 planar = v - n * glm::dot(v, n);
+    body.AddForceAtPosition(-math::Normalized(planar) * (forwardGrip * slideGrip * grip * load), at);
+    forwardSlip = -std::abs(vLong);
+    spinSpeed = 0;
+    return;
+  }
+  float share = vehicle.Mass() / static_cast<float>(std::max<size_t>(1, vehicle.wheels.size()));
+  float stopping = share / step;  // the force that stops this wheel's share of the car in one step
+  // Along the tyre: drive, then brakes and rolling resistance, which never push backwards.
   float resist = brakeTorque / r + (deflated ? flatResistance : rollingResistance) * load;
   float longDemand = driveTorque / r - std::clamp(vLong * stopping, -resist, resist);
-  float latDemand = -vLat * stopping * kLateralResponse;
-  float longLimit = forwardGrip * grip * load, latLimit = sidewaysGrip * grip * load;
   float fLong = std::clamp(longDemand, -longLimit, longLimit);
-  float fLat = std::clamp(latDemand, -latLimit, latLimit);
-  // Braking or spinning uses up grip that cornering then lacks (the friction ellipse).
-  float used = std::hypot(longLimit > 0 ? fLong / longLimit : 0, latLimit > 0 ? fLat / latLimit : 0);
-  if (used > 1) fLong /= used, fLat /= used;
-  forwardSlip = (longDemand - fLong) / share * step * 20;
-
-  Vec3 com = body->worldCenterOfMass();
-  Vec3 at = contactPoint + up * (glm::dot(com - contactPoint, up) * vehicle.tyreForceHeight);
-  body->AddForceAtPosition(up * load, contactPoint);
-  body->AddForceAtPosition(forward * fLong + side * fLat, at);
+  // What the tyre spends along itself it lacks across (the friction ellipse).
+  float along = longLimit > 0 ? fLong / longLimit : 0;
+  float latCap = latLimit * std::sqrt(std::max(0.0f, 1 - along * along));
+  float fLat = std::clamp(-vLat * stopping * kLateralResponse, -latCap, latCap);
+  forwardSlip = (longDemand - fLong) / share * step * kSlipPerExcess;
+  body.AddForceAtPosition(forward * fLong + side * fLat, at);
   spinSpeed = (vLong + forwardSlip) / r;
-  if (brakeTorque / r > std::abs(fLong) + longLimit && std::abs(vLong) > 1) spinSpeed = 0;  // locked
 }
 
 void Wheel::UpdateVisual(float deltaTime) {

@@ -76,11 +76,11 @@ class Wheel : public Component {
 
  private:
   float GripCurve(float slipDegrees) const;
+  void ApplyTyre(const VehicleController& vehicle, RigidBody& body, Vec3 pointVelocity, float step);
   Vec3 mountLocal_{0};      // the mount in the vehicle's axes, taken at start
   Vec3 visualRest_{0};      // the visual child's local pose at start
   Quat visualRestRotation_{1, 0, 0, 0};
   float spinAngle_ = 0;     // degrees
-  float lastCompression_ = 0;
   bool started_ = false;
 };
 

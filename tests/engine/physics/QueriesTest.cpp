@@ -29,6 +29,34 @@ TEST_F(QueriesTest, RayOfUnlimitedLengthReachesAcrossTheTown) {
   EXPECT_NEAR(hit->distance, 2999, 0.01f);
 }
 
+TEST_F(QueriesTest, RaysMeetALargeGroundBoxAtItsSurface) {
+  Box("Ground", Vec3(0, -0.5f, 0), Vec3(2000, 1, 2000));
+  for (float x : {-700.0f, -0.8f, 0.0f, 5.0f, 300.0f}) {
+    auto down = Physics::RayCast(Vec3(x, 0.7f, 1.3f), Vec3(0, -1, 0), 5);
+    ASSERT_TRUE(down) << x;
+    EXPECT_NEAR(down->point.y, 0, 1e-3f) << x;
+    auto all = physics.RayCastAll(Vec3(x, 0.7f, 1.3f), Vec3(0, -1, 0), 5);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NEAR(all[0].distance, 0.7f, 1e-3f) << x;
+  }
+}
+
+TEST_F(QueriesTest, RayCastIgnoringSkipsOnlyThatBodysColliders) {
+  Ground();
+  BoxCollider* car = Box("Car", Vec3(0, 1, 0), Vec3(2, 1, 4));
+  RigidBody* body = Body(car);
+  Box("Other", Vec3(0, 1, 6), Vec3(2, 1, 2));
+  Steps(1);
+  // From above the car, straight down through it to the ground.
+  auto down = physics.RayCastIgnoring(*body, Vec3(0, 3, 0), Vec3(0, -1, 0), 10);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->collider->name(), "Ground");
+  EXPECT_EQ(Physics::RayCast(Vec3(0, 3, 0), Vec3(0, -1, 0), 10)->collider, car);
+  auto ahead = physics.RayCastIgnoring(*body, Vec3(0, 1, 0), Vec3(0, 0, 1), 10);
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(ahead->collider->name(), "Other");
+}
+
 TEST_F(QueriesTest, MasksTriggersAndIgnoreRaycastDecideWhatARaySees) {
   BoxCollider* zone = Box("Zone", Vec3(0, 0, 5));
   zone->isTrigger = true;
