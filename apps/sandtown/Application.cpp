@@ -19,6 +19,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderSystem.h"
+#include "game/player/PlayerCommands.h"
 
 namespace sandtown {
 
@@ -51,6 +52,7 @@ int Application::Run() {
   engine::RenderSystem::Attach(*world_).SetContext(frontend_->glContext());
   SetUpInput();
   if (!LoadStartScene()) return 1;
+  game::RegisterPlayerCommands();  // listed by help from the start; they answer once the town has a player
 
   // What commands print is the only thing on standard output; their error
   // lines join the log (standard error and the log file) as they are written.

@@ -27,6 +27,10 @@ inline constexpr double kLotTop = 0.16;
 inline constexpr int kCrossingArea = 5;
 /// Load radius of a district around its centre.
 inline constexpr int kDistrictRadius = 150;
+/// Where the player starts: the west pavement of the middle north-south road.
+inline constexpr double kSpawnX = -kRoadHalf - kPavement / 2, kSpawnZ = 16;
+/// The lookout's tower stands outside the ring, north of the centre.
+inline constexpr double kLookoutZ = 139;
 }  // namespace layout
 
 /// Which way a building's front (its local +z) looks.

@@ -106,7 +106,7 @@ Json Player() {
         Json::array({Json{{"component", "Weapon"}, {"icon", std::string("/HUD/Hud/WeaponIcons/") + w.icon}}});
   return Json{{"template", "templates/player/player.json"},
               {"name", "PlayerRig"},
-              {"transform", {{"position", Vec({-kRoadHalf - kPavement / 2, kPavementTop + 1.0, 16})}}},
+              {"transform", {{"position", Vec({kSpawnX, kPavementTop + 1.0, kSpawnZ})}}},
               {"overrides", overrides}};
 }
 
@@ -116,7 +116,7 @@ Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
 // A lookout outside the ring, north of the centre: a ramp up to a platform
 // high enough that jumping off it hurts.
 Json Lookout() {
-  constexpr double kTop = 12, kRun = 24, kSide = 6, kZ = 139;
+  constexpr double kTop = 12, kRun = 24, kSide = 6, kZ = kLookoutZ;
   Json lookout = Object("Lookout");
   Child(lookout, SolidBox("Tower", {0, kTop / 2, kZ}, {kSide, kTop, kSide}, "#8a8f96"));
   const double slope = std::atan2(kTop, kRun) * 180 / M_PI;

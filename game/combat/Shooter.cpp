@@ -11,12 +11,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/Wheel.h"
+#include "game/combat/HitReaction.h"
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
 #include "game/core/GameManager.h"
 #include "game/fx/FxManager.h"
-#include "game/player/Interactable.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
@@ -157,7 +157,8 @@ void Shooter::ResolveHit(const RaycastHit& hit, Weapon& gun, Vec3 camForward) {
   } else if (tag == "Phzx") {
     HitProp(hit, gun, camForward);
   } else if (tag == "Act") {
-    if (auto* thing = target.GetComponent<Interactable>()) thing->Interact(hit.point);
+    HitKind kind = gun.type == WeaponType::Hand ? HitKind::Slap : HitKind::Shot;
+    ReactToHit(target, Hit{kind, hit.point, camForward * static_cast<float>(gun.damageForce), gun.gunDamage});
     BlinkCrossHair();
   } else {
     if (gun.type != WeaponType::Hand) MakeBulletMark(hit);

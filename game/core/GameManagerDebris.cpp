@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/combat/HitReaction.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
@@ -114,6 +115,8 @@ void GameManager::MakeExplosion(Vec3 pos, float radius, float forceMultiplier) {
     if (!c) continue;  // went with something an earlier collider's rule destroyed
     Vec3 dir = c->transform().position() - pos;
     float d = engine::math::Magnitude(dir);
+    Vec3 blastPush = engine::math::Normalized(dir) * static_cast<float>(grenadeForce) * forceMultiplier;
+    ReactToHit(c->object(), Hit{HitKind::Blast, pos, blastPush, kBlastDamageToPeople});
     engine::Transform* parent = c->transform().parent();
     if (c->CompareTag("PPL")) {
       // Always scaled by the grenade's tuning, also for rockets.

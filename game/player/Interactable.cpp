@@ -36,4 +36,8 @@ void Interactable::Interact(engine::Vec3 pos) {
   }
 }
 
+void Interactable::OnHit(const Hit& hit) {
+  if (hit.kind == HitKind::Shot || hit.kind == HitKind::Slap) Interact(hit.point);
+}
+
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/combat/HitReaction.h"
 
 namespace engine {
 class AudioClip;
@@ -14,7 +15,7 @@ class SceneObject;
 
 namespace game {
 
-class Interactable : public engine::Behaviour {
+class Interactable : public engine::Behaviour, public HitReaction {
   ENGINE_CLASS(Interactable, engine::Behaviour)
 
  public:
@@ -25,6 +26,8 @@ class Interactable : public engine::Behaviour {
 
   /// Reacts to being hit at `pos`.
   void Interact(engine::Vec3 pos);
+  /// Shots and slaps set it off; blasts and the helicopter's guns do not.
+  void OnHit(const Hit& hit) override;
 };
 
 }  // namespace game

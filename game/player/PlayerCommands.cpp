@@ -86,8 +86,9 @@ void RegisterPlayerCommands() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player", Teleport);
-  engine::ConsoleCommands::Register("lookat", "lookat PATH", "turn the player's view to an object", LookAt);
+  engine::ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player (in the town)", Teleport);
+  engine::ConsoleCommands::Register("lookat", "lookat PATH", "turn the player's view to an object (in the town)",
+                                    LookAt);
 }
 
 }  // namespace game

@@ -11,14 +11,14 @@ printf '%s\n' "${expected[@]}" | diff - <(head -n ${#expected[@]} "$OUT") >&2 ||
 # Then the tour: each leg is announced, and its expectations (which fail the
 # run when missed) check that it happened.
 if [[ " ${expected[*]} " == *" town ready "* ]]; then
-  legs=("walking up the street" "grabbing a crate and throwing it" "picking up cash someone dropped"
-        "slapping the radio in the shop"
-        "picking up the hidden cassette"
-        "carrying it to the television" "walking into a save point" "dying" "back on the street"
-        "running up the lookout and jumping off" "throwing a grenade at a crate"
-        "driving the hatchback up the street")
-  printf '%s\n' "${legs[@]}" | diff - <(grep -v -E '^(tp|lookat): ' "$OUT" | tail -n ${#legs[@]}) >&2 ||
-    fail "the tour's legs differ (expected above)"
+  # The legs are the tour's own echo lines; each must be announced, in order.
+  mapfile -t legs < <(sed -n 's/^echo //p' "$SOURCE/content/demo/town-tour.txt")
+  [[ ${#legs[@]} -gt 0 ]] || fail "the tour has no legs"
+  next=0
+  while IFS= read -r line && ((next < ${#legs[@]})); do
+    [[ $line == "${legs[next]}" ]] && next=$((next + 1))
+  done < "$OUT"
+  ((next == ${#legs[@]})) || fail "the tour stopped before its leg '${legs[next]}'"
 fi
 
 first=$(cat "$OUT")

@@ -37,3 +37,10 @@ run --headless --seed 7 --exec "frames 10" --exec "get Time.time"
 
 # The log goes to standard error and to the data folder, never to standard output.
 [[ -s $WORK/data/sandtown.log ]] || fail "no log file in the data folder"
+
+# help lists every command from the start, the player's too, before any town is loaded.
+run --headless --exec "help"
+expect_status 0
+for command in tp lookat get call screenshot; do
+  grep -q "^$command " "$OUT" || fail "help does not list $command"
+done

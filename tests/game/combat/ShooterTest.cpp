@@ -8,10 +8,12 @@
 #include "engine/vehicles/Wheel.h"
 #include "game/player/Interactable.h"
 #include "tests/game/combat/CombatFixture.h"
+#include "tests/game/combat/HitSpy.h"
 
 namespace game::test {
 
 ENGINE_REGISTER(SpyMan) {}
+ENGINE_REGISTER(HitSpy) {}
 
 namespace {
 
@@ -221,6 +223,20 @@ TEST_F(ShooterTest, InteractiveThingsReactAndWallsAskForABulletMark) {
   EXPECT_FALSE(bulb->activeSelf());
   EXPECT_TRUE(CrossHairBlinked());
   world.DestroyImmediate(lamp);
+
+  // Any component with a hit reaction gets the shot and the slap, no combat code needed.
+  SceneObject* machine = Target("Act", 3);
+  auto* spy = machine->AddComponent<HitSpy>();
+  shooter->Shoot();
+  Select(hands);
+  hands->range = 10;
+  shooter->Shoot();
+  ASSERT_EQ(spy->hits.size(), 2u);
+  EXPECT_EQ(spy->hits[0].kind, HitKind::Shot);
+  EXPECT_EQ(spy->hits[0].damage, pistol->gunDamage);
+  EXPECT_EQ(spy->hits[1].kind, HitKind::Slap);
+  world.DestroyImmediate(machine);
+  Select(pistol);
 
   GameManager* gm = MakeMarkPool();
   Target("Untagged", 3);

@@ -32,8 +32,10 @@
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Look.h"
+#include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
+#include "tests/game/combat/HitSpy.h"
 
 namespace game {
 namespace {
@@ -57,6 +59,13 @@ class BlastedMan : public ManAI {
 };
 
 ENGINE_REGISTER(BlastedMan) {}
+}  // namespace
+
+namespace test {
+ENGINE_REGISTER(HitSpy) {}
+}  // namespace test
+
+namespace {
 
 constexpr float kFrame = 1 / 60.0f;
 
@@ -379,6 +388,23 @@ TEST_F(ExplosionTest, OnlyAReusedSnowBallMeltsFiveSecondsLater) {
   gm->SpawnGrenade(hand, Vec3(0, 0, 15), 2, 15);  // the next in the ring
   EXPECT_TRUE(balls[1]->activeSelf());
   EXPECT_TRUE(gm->IsInvoking("RemoveSnowBall"));
+}
+
+TEST_F(ExplosionTest, BlastsReachHitReactionsButDoNotSetOffTheRadios) {
+  SceneObject* machine = Thing("Machine", "Act", Vec3(3, 0, 0));
+  auto* spy = machine->AddComponent<test::HitSpy>();
+  SceneObject* lamp = Thing("Lamp", "Act", Vec3(0, 0, 3));
+  SceneObject* bulb = world.CreateObject("Bulb");
+  auto* light = lamp->AddComponent<Interactable>();
+  light->Music = false;
+  light->switchLight = true;
+  light->thingToSwitch = bulb;
+  engine::Physics::SyncTransforms();
+  gm->MakeExplosion(Vec3(0), 10, 1);
+  ASSERT_EQ(spy->hits.size(), 1u);
+  EXPECT_EQ(spy->hits[0].kind, HitKind::Blast);
+  EXPECT_GT(spy->hits[0].force.x, 0);  // away from the blast
+  EXPECT_TRUE(bulb->activeSelf());
 }
 
 TEST_F(ExplosionTest, BrokenFencesAndTreesStandUpAMinuteLaterInBreakOrder) {

@@ -1,5 +1,6 @@
 // The committed town is exactly what the generator makes: run it into a
-// fresh folder and compare every file.
+// fresh folder and compare every file. The build's update run rewrites what
+// the generator wrote and keeps what a hand changed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -48,17 +49,24 @@ class GenerationTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "sandtown-towngen-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    out = pattern;
+    root = pattern;
+    out = root / "content";
+    docs = root / "docs";
     ASSERT_TRUE(fs::exists(Generator())) << Generator() << " is missing: build the towngen target";
-    std::string command = "'" + Generator().string() + "' --out '" + out.string() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(RunGenerator(""), 0);
   }
   void TearDown() override {
     std::error_code error;
-    fs::remove_all(out, error);
+    fs::remove_all(root, error);
   }
 
-  fs::path out;
+  int RunGenerator(const std::string& options) const {
+    std::string command = "'" + Generator().string() + "' --out '" + out.string() + "' --docs '" + docs.string() +
+                          "' " + options + " > /dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+
+  fs::path root, out, docs;
 };
 
 TEST_F(GenerationTest, CommittedTownFilesEqualAFreshGeneration) {
@@ -73,6 +81,8 @@ TEST_F(GenerationTest, CommittedTownFilesEqualAFreshGeneration) {
                                     << FirstDifference(fresh, committed);
   }
   EXPECT_TRUE(generated.count("scenes/town.json"));
+  EXPECT_TRUE(Read(docs / "town-map.png") == Read(SANDTOWN_SOURCE_DIR "/docs/town-map.png"))
+      << "docs/town-map.png differs from a fresh generation";
 
   // build.json's list of districts is the generator's; its numbered scenes are not.
   auto parse = [](const fs::path& p) { return nlohmann::json::parse(Read(p), nullptr, true, true); };
@@ -86,6 +96,29 @@ TEST_F(GenerationTest, CommittedTownFilesEqualAFreshGeneration) {
       if (relative == "templates/town/managers.json") continue;  // written by hand
       EXPECT_TRUE(generated.count(relative)) << relative << " is not made by the generator any more";
     }
+}
+
+TEST_F(GenerationTest, AnUpdateRewritesGeneratedFilesAndKeepsHandEdits) {
+  const fs::path town = out / "scenes/town.json";
+  const std::string fresh = Read(town);
+  auto write = [](const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+
+  // A hand edit survives the build's update, for the town test to report.
+  write(town, fresh + " ");
+  ASSERT_EQ(RunGenerator("--update"), 0);
+  EXPECT_EQ(Read(town), fresh + " ");
+
+  // What another generation wrote (another seed stands in for an older
+  // generator) is rewritten.
+  ASSERT_EQ(RunGenerator("--seed 8"), 0);
+  ASSERT_NE(Read(town), fresh);
+  ASSERT_EQ(RunGenerator("--update"), 0);
+  EXPECT_EQ(Read(town), fresh);
+
+  // A missing file comes back.
+  fs::remove(docs / "town-map.png");
+  ASSERT_EQ(RunGenerator("--update"), 0);
+  EXPECT_TRUE(fs::exists(docs / "town-map.png"));
 }
 
 }  // namespace
