@@ -7,6 +7,7 @@
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/Templates.h"
+#include "apps/towngen/Helipad.h"
 #include "apps/towngen/Vehicles.h"
 
 namespace towngen {
@@ -168,6 +169,7 @@ Json Managers(const TownPlan& plan) {
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
   LinkChaseCamera(managers);
+  LinkHeliCamera(managers);
   return managers;
 }
 
@@ -188,8 +190,9 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Spooky(plan));
   Child(town, Lookout());
   Child(town, VehiclesObject());
+  Child(town, HelipadObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ChaseCamera()})}};
+                                       ChaseCamera(), HeliCamera()})}};
 }
 
 }  // namespace towngen

@@ -27,7 +27,7 @@ ENGINE_REGISTER(HeliController) {
       .Field("rollAxis", &Self::rollAxis)
       .Field("pitchAxis", &Self::pitchAxis)
       .Field("spoolRate", &Self::spoolRate)
-      .Field("lowCollective", &Self::lowCollective)
+      .Field("descentRate", &Self::descentRate)
       .Field("hoverHold", &Self::hoverHold)
       .Field("densityHeight", &Self::densityHeight)
       .Field("maxTilt", &Self::maxTilt)
@@ -82,9 +82,9 @@ HeliController::Sticks HeliController::ReadSticks() const {
 float HeliController::TargetForce() const {
   if (!controlsEnabled) return NearGround() ? 0 : ForceForClimb(-sinkRate);
   float collective = ReadSticks().collective;
-  float hover = ForceForClimb(0);
-  if (collective >= 0) return math::Lerp(hover, maxEngineForce, collective);
-  return math::Lerp(hover, hover * lowCollective, -collective);
+  // Above the middle the stick asks for power, below it for a rate of descent.
+  if (collective >= 0) return math::Lerp(ForceForClimb(0), maxEngineForce, collective);
+  return ForceForClimb(collective * descentRate);
 }
 
 bool HeliController::NearGround() const {

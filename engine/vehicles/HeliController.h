@@ -38,8 +38,8 @@ class HeliController : public Behaviour {
   std::string pitchAxis = "Vertical3";       ///< positive tilts forward
 
   // Tuning (content).
-  float spoolRate = 0.35f;           ///< shares of the maximum force per second
-  float lowCollective = 0.6f;        ///< force at the stick's bottom, as a share of the hover force
+  float spoolRate = 0.5f;            ///< shares of the maximum force per second
+  float descentRate = 8;             ///< m/s of sinking at the stick's bottom
   float hoverHold = 1.5f;            ///< per second: how firmly the middle cancels vertical speed
   float densityHeight = 800;         ///< metres over which the air thins by a factor e
   float maxTilt = 25;                ///< degrees of tilt at full cyclic

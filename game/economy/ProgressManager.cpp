@@ -38,7 +38,9 @@ void ProgressManager::OnDestroy() {
 void ProgressManager::InitScene() {}
 
 void ProgressManager::Restart() {
-  engine::Time::SetTimeScale(1);  // the death may have come in slow motion
+  // The death may have come in slow motion, which shortens the physics step as well.
+  engine::Time::SetTimeScale(1);
+  engine::Time::SetFixedDeltaTime(kPhysicsStep);
   ++deaths;
   engine::Log::Info("Deaths: ", deaths);
   StartLoading(kTownScene, 0);

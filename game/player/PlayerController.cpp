@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicles/HeliController.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -287,10 +288,11 @@ void PlayerController::EnterCarDoor(engine::Collider& door) {
     if (auto* car = parent->object().GetComponent<MobileInputGet>()) {
       gm->carToDrive = car;
       if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Car;
-    } else if (auto* flight =
-                   dynamic_cast<engine::Behaviour*>(FindComponentByTypeName(parent->object(), "HeliController"))) {
+    } else if (auto* flight = parent->object().GetComponent<engine::HeliController>()) {
       gm->heliToDrive = flight;
       if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Helicopter;
+    } else {
+      engine::Log::Info("door of neither a car nor a helicopter: " + parent->object().name);
     }
   }
   ShowHudElement(&UIManager::driveButton, true);

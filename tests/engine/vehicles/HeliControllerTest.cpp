@@ -52,8 +52,7 @@ TEST_F(HeliControllerTest, FullCollectiveSpoolsUpAndClimbs) {
   heli->controlsEnabled = true;
   Sticks(1);
   Fly(1);
-  EXPECT_GT(heli->engineForce, 0.3f * heli->maxEngineForce);
-  EXPECT_LT(heli->engineForce, 0.4f * heli->maxEngineForce) << "the engine spools, it does not jump";
+  EXPECT_NEAR(heli->PowerFraction(), heli->spoolRate, 0.02f) << "the engine spools, it does not jump";
   Fly(4);
   EXPECT_NEAR(heli->PowerFraction(), 1, 1e-4f);
   EXPECT_GT(Height(*heli), 15);
@@ -77,8 +76,8 @@ TEST_F(HeliControllerTest, TheCollectivesMiddleHoldsTheHeightItReached) {
   // And the bottom of the stick brings it down.
   Sticks(-1);
   Fly(3);
-  EXPECT_LT(VerticalSpeed(*heli), -1);
-  EXPECT_LT(Height(*heli), reached - 2);
+  EXPECT_NEAR(VerticalSpeed(*heli), -heli->descentRate, 1);
+  EXPECT_LT(Height(*heli), reached - 10);
 }
 
 TEST_F(HeliControllerTest, LettingGoOfTheControlsSettlesIntoAGentleDescentAndALanding) {
