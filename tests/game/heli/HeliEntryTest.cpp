@@ -1,0 +1,75 @@
+// Getting into and out of the helicopter, and what it breaks by flying into it.
+#include "engine/core/Transform.h"
+#include "tests/game/heli/HeliFixture.h"
+
+namespace game::test {
+
+using HeliEntryTest = HeliTest;
+
+TEST_F(HeliEntryTest, TheDoorMakesItTheOneAtHandAndTheDriveButtonFliesItAndLeavesIt) {
+  engine::HeliController* heli = Heli();
+  Run(0.5f);
+  body->transform().SetPosition({-2.3f, 1.0f, 0.4f});  // at the left door
+  Run(0.2f);
+  ASSERT_EQ(gm->heliToDrive.Get(), heli);
+  EXPECT_EQ(ui->vType, VehicleType::Helicopter);
+  EXPECT_TRUE(ui->driveButton->activeSelf());
+
+  ui->EnterExitCar();
+  Step();
+  EXPECT_TRUE(gm->InTheCar);
+  EXPECT_TRUE(heli->controlsEnabled);
+  EXPECT_FALSE(body->activeSelf());
+  EXPECT_TRUE(ui->HeliControls->activeSelf());
+  EXPECT_FALSE(ui->FPSControls->activeSelf());
+  EXPECT_TRUE(heliCam->object().activeSelf());
+  EXPECT_EQ(heliCam->target.Get(), heli->cameraPoint.Get());
+  EXPECT_LT(engine::math::Distance(heliCam->transform().position(), heli->cameraPoint->transform().position()), 0.5f)
+      << "the camera starts at its point";
+
+  engine::Input::SetAxis("Vertical2", 1);
+  Run(3);
+  engine::Input::SetAxis("Vertical2", 0);
+  EXPECT_GT(heli->transform().position().y, 4);
+  EXPECT_GT(body->transform().position().y, 4) << "the player's object rides along";
+  engine::Input::SetAxis("Vertical2", -1);
+  Run(6);
+  engine::Input::SetAxis("Vertical2", 0);
+  Run(1);
+
+  ui->EnterExitCar();
+  Run(0.5f);
+  EXPECT_FALSE(gm->InTheCar);
+  EXPECT_FALSE(heli->controlsEnabled);
+  EXPECT_TRUE(body->activeSelf());
+  EXPECT_FALSE(ui->HeliControls->activeSelf());
+  EXPECT_TRUE(ui->FPSControls->activeSelf());
+  EXPECT_FALSE(heliCam->object().activeSelf());
+  Vec3 offset = body->transform().position() - heli->transform().position();
+  EXPECT_LT(body->transform().position().y, 2) << "on the ground";
+  EXPECT_NEAR(glm::length(Vec3(offset.x, 0, offset.z)), 2, 0.5f) << "beside it";
+  EXPECT_GT(heli->engineForce, 0) << "it keeps its engine running";
+}
+
+TEST_F(HeliEntryTest, ItBreaksFencesAndTreesItFliesIntoAtAnySpeed) {
+  for (bool tree : {false, true}) {
+    engine::HeliController* heli = Heli({0, 1.5f, -10});
+    heli->rigidBody->useGravity = false;
+    SceneObject* thing = world.CreateObject(tree ? "Tree" : "Fence");
+    thing->transform().SetPosition({0, 0, -4});
+    SceneObject* zone = world.CreateObject(tree ? "Hit" : "Collider");
+    zone->transform().SetParent(&thing->transform(), false);
+    zone->transform().SetLocalPosition({0, 1.5f, 0});
+    (tree ? thing : zone)->tag = tree ? "Tree" : "Fence";
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->size = {6, 3, 0.8f};
+    box->isTrigger = true;
+    heli->rigidBody->velocity = {0, 0, 2};  // a crawl
+    Run(2);
+    EXPECT_FALSE(thing->activeSelf()) << (tree ? "the tree" : "the fence");
+    world.DestroyImmediate(&heli->object());
+    Step();
+  }
+}
+
+}  // namespace game::test
