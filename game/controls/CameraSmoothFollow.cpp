@@ -1,9 +1,14 @@
 #include "game/controls/CameraSmoothFollow.h"
 
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace game {
+
+namespace math = engine::math;
 
 ENGINE_REGISTER(CameraSmoothFollow) {
   using Self = CameraSmoothFollow;
@@ -14,29 +19,31 @@ ENGINE_REGISTER(CameraSmoothFollow) {
       .Method("SnapToTarget", &Self::SnapToTarget);
 }
 
-engine::Quat CameraSmoothFollow::LookAtHelicopter() const {
+bool CameraSmoothFollow::LookAtBody(engine::Quat& look) const {
   const engine::Transform& point = target->transform();
-  const engine::Transform* heli = point.parent() ? point.parent() : &point;
-  engine::Vec3 toHeli = heli->position() - transform().position();
-  if (glm::length(toHeli) < 1e-4f) return transform().rotation();
-  return engine::math::LookRotation(toHeli, point.up());
+  // The body the point belongs to; a point without a parent is looked at itself.
+  const engine::Transform& body = point.parent() ? *point.parent() : point;
+  engine::Vec3 toBody = body.position() - transform().position();
+  if (glm::length(toBody) < 1e-4f) return false;
+  look = math::LookRotation(toBody, point.up());
+  return true;
 }
 
 void CameraSmoothFollow::SnapToTarget() {
   if (!target) return;
   transform().SetPosition(target->transform().position());
-  transform().SetRotation(LookAtHelicopter());
+  if (engine::Quat look; LookAtBody(look)) transform().SetRotation(look);
 }
 
 void CameraSmoothFollow::OnPhysicsStep() {
   if (!target) return;
   const float step = engine::Time::fixedDeltaTime();
   engine::Transform& rig = transform();
-  rig.SetPosition(engine::math::Lerp(rig.position(), target->transform().position(), step * damping));
-  if (smoothRotation)
-    rig.SetRotation(engine::math::Slerp(rig.rotation(), LookAtHelicopter(), step * rotationDamping));
-  else
-    rig.SetRotation(LookAtHelicopter());
+  rig.SetPosition(math::Lerp(rig.position(), target->transform().position(), std::clamp(step * damping, 0.0f, 1.0f)));
+  engine::Quat look;
+  if (!LookAtBody(look)) return;
+  rig.SetRotation(smoothRotation ? math::Slerp(rig.rotation(), look, std::clamp(step * rotationDamping, 0.0f, 1.0f))
+                                 : look);
 }
 
 }  // namespace game

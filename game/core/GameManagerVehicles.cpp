@@ -91,19 +91,18 @@ void GameManager::ShowCarHud(MobileInputGet& c) {
   ui->Invoke("ShowCarReset", kCarResetDelay);
   if (ui->stuntImg && ui->stuntOff) ui->stuntImg->sprite = ui->stuntOff;
   Show(ui->PlayMG_Btn, false);
-  if (auto* engine = c.object().GetComponentInChildren<engine::VehicleEngine>(true)) {
-    ui->ShowNosButton(engine->canBoost);
-    if (UnlimitedNos) engine->boostReserve = 1;
+  // A hover car has no boost: the button of the car driven before must not stay.
+  if (auto* fuel = c.object().GetComponentInChildren<engine::VehicleEngine>(true)) {
+    ui->ShowNosButton(fuel->canBoost);
+    if (UnlimitedNos) fuel->boostReserve = 1;
   } else {
     ui->ShowNosButton(false);
   }
   const bool twoWheeler = static_cast<bool>(c.backWheel);
   Show(ui->carJumpBtn, twoWheeler);
   Show(ui->driftBtn, !twoWheeler);
-  engine::HoverEngine* hover = c.vp ? c.vp->Hover() : nullptr;
-  if (!hover)
-    if (auto* root = c.GetComponent<engine::VehicleController>()) hover = root->Hover();
-  if (hover) {
+  engine::VehicleController* root = c.vp ? c.vp.Get() : c.GetComponent<engine::VehicleController>();
+  if (engine::HoverEngine* hover = root ? root->Hover() : nullptr) {
     hoverWheels = hover->hoverWheels;
     Show(ui->heightSlider, true);
     ui->SetSLiderHeight(hover->minHoverHeight, hover->maxHoverHeight);

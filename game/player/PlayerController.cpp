@@ -298,6 +298,18 @@ void PlayerController::EnterCarDoor(engine::Collider& door) {
   ShowHudElement(&UIManager::driveButton, true);
 }
 
+// Stepping from one car's door to the next one's (parked side by side) can
+// enter the new door before leaving the old: only leaving the door of the
+// car at hand lets go of it.
+void PlayerController::LeaveCarDoor(engine::Collider& door) {
+  GameManager* gm = GameManager::Instance.Get();
+  engine::Transform* parent = door.transform().parent();
+  MobileInputGet* car = parent ? parent->object().GetComponent<MobileInputGet>() : nullptr;
+  if (gm && gm->carToDrive && car && gm->carToDrive.Get() != car) return;
+  if (gm) gm->carToDrive = nullptr;
+  ShowHudElement(&UIManager::driveButton, false);
+}
+
 void PlayerController::Spooked(engine::Collider& trigger) {
   if (!scared) {
     float delay = static_cast<float>(engine::Random::Int(0, 2));
@@ -315,8 +327,7 @@ void PlayerController::Spooked(engine::Collider& trigger) {
 void PlayerController::OnTriggerExit(engine::Collider& other) {
   const std::string& tag = other.object().tag;
   if (tag == "CDoor") {
-    if (GameManager::Instance) GameManager::Instance->carToDrive = nullptr;
-    ShowHudElement(&UIManager::driveButton, false);
+    LeaveCarDoor(other);
   } else if (tag == "Inter") {
     if (AIManager::Instance) AIManager::Instance->ResetDist();
   }

@@ -85,6 +85,7 @@ class PlayerController : public engine::Behaviour {
  private:
   void Hold(engine::SceneObject& obj);
   void EnterCarDoor(engine::Collider& door);
+  void LeaveCarDoor(engine::Collider& door);
   void Spooked(engine::Collider& trigger);
 };
 

@@ -2,14 +2,18 @@
 // speed, the look-back swing, walls, the two angles and the screen effects.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicles/StuntDetector.h"
 #include "engine/vehicles/VehicleEngine.h"
+#include "game/fx/AudioManager.h"
 #include "tests/game/vehicles/DrivingFixture.h"
 
 namespace game::test {
 namespace {
 
+using engine::SceneObject;
 using engine::Vec3;
 
 class ChaseCameraTest : public DrivingTest {
@@ -133,6 +137,28 @@ TEST_F(ChaseCameraTest, BoostWidensTheViewAndDriftModeNarrowsIt) {
   stunts->driftMode = false;
   Run(4);
   EXPECT_NEAR(chase->cam->fieldOfView, 60, 1.0f);
+}
+
+TEST_F(ChaseCameraTest, DriftModeStartsTheDriftMusicAndLeavingStuntModeStopsIt) {
+  SceneObject* managers = world.CreateObject("AudioManager");
+  managers->AddComponent<engine::AudioSource>()->playOnAwake = false;
+  auto* audioManager = managers->AddComponent<AudioManager>();
+  auto* music = world.CreateObject("DriftMusic")->AddComponent<engine::AudioSource>();
+  music->clip = engine::AudioClip::Get("drift_music");
+  music->loop = true;
+  music->playOnAwake = false;
+  audioManager->driftMusic = music;
+
+  MobileInputGet* car = Drive("sports.json");
+  auto* stunts = car->GetComponent<engine::StuntDetector>();
+  gm->ActivateStunts();
+  stunts->SetEnabled(false);  // holds the flag as set
+  stunts->driftMode = true;
+  Run(0.1f);
+  EXPECT_TRUE(music->isPlaying());
+  gm->ActivateStunts();  // stunt mode off mid-drift
+  Run(0.1f);
+  EXPECT_FALSE(music->isPlaying());
 }
 
 }  // namespace

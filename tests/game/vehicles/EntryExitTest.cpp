@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/vehicles/DrivingAssist.h"
 #include "engine/vehicles/FlipControl.h"
 #include "engine/vehicles/FollowAI.h"
@@ -68,6 +69,26 @@ TEST_F(DrivingTest, WalkingToTheDoorAndPressingDriveTakesTheCarAndCarriesThePlay
   EXPECT_LT(engine::math::Distance(body->transform().position(), at), 0.01f);  // carried along
 }
 
+// Two cars parked side by side: the next door can be entered before the last
+// one is left, in the same physics step.
+TEST_F(DrivingTest, SteppingFromOneCarsDoorToTheNextKeepsTheNextAtHand) {
+  MobileInputGet* first = Vehicle("hatchback.json", {0, 1, 0});
+  MobileInputGet* second = Vehicle("hatchback.json", {4.6f, 1, 0});
+  auto door = [](MobileInputGet* car, const char* side) {
+    return car->transform().Find(side)->object().GetComponent<engine::Collider>();
+  };
+  engine::Component& walker = *player;  // as the physics calls it
+  walker.OnTriggerEnter(*door(first, "DoorR"));
+  ASSERT_EQ(gm->carToDrive.Get(), first);
+  walker.OnTriggerEnter(*door(second, "DoorL"));
+  walker.OnTriggerExit(*door(first, "DoorR"));
+  EXPECT_EQ(gm->carToDrive.Get(), second);
+  EXPECT_TRUE(ui->driveButton->activeSelf());
+  walker.OnTriggerExit(*door(second, "DoorL"));
+  EXPECT_FALSE(gm->carToDrive);
+  EXPECT_FALSE(ui->driveButton->activeSelf());
+}
+
 TEST_F(DrivingTest, LeavingPutsEverythingBackAndTheCharacterClearBesideTheCar) {
   MobileInputGet* car = AtHand("hatchback.json");
   gm->EnterOrExitCar();
@@ -119,7 +140,7 @@ TEST_F(DrivingTest, TheResetButtonComesAfterThirtySecondsOfDriving) {
   EXPECT_FALSE(ui->carResetBtn->activeSelf());
 }
 
-// Where the spec's spot two to the left is taken, the character still gets
+// Where the spot two to the left is taken, the character still gets
 // out, never inside a wall, a car or a roof.
 TEST_F(DrivingTest, ExitFindsAClearSpotWhenTheLeftSideIsBlocked) {
   MobileInputGet* car = AtHand("hatchback.json");
