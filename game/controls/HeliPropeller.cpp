@@ -111,10 +111,10 @@ void HeliPropeller::OnTriggerEnter(engine::Collider& other) {
 
 void HeliPropeller::OnTriggerStay(engine::Collider& other) {
   if (crashed || IsOwnPart(other)) return;
-  if (!other.isTrigger) {
-    if (_heliEngineForceValue > kHitPower) Strike(other);
-    if (_heliEngineForceValue < kParticlePower) PlayHitParticles(false);
-  }
+  // Zones (doors, interiors, break zones) are nothing a rotor can touch.
+  if (other.isTrigger) return;
+  if (_heliEngineForceValue > kHitPower) Strike(other);
+  if (_heliEngineForceValue < kParticlePower) PlayHitParticles(false);
   if (RotorType == HeliPropellerType::MainRotor) CountContact();
 }
 
@@ -139,12 +139,10 @@ void HeliPropeller::CountContact() {
 }
 
 void HeliPropeller::OnTriggerExit(engine::Collider& other) {
-  if (crashed || IsOwnPart(other)) return;
-  if (!other.isTrigger) {
-    if (engine::HeliController* heli = Controller()) heli->bladesHitting = false;
-    _hit = false;
-    PlayHitParticles(false);
-  }
+  if (crashed || other.isTrigger || IsOwnPart(other)) return;
+  if (engine::HeliController* heli = Controller()) heli->bladesHitting = false;
+  _hit = false;
+  PlayHitParticles(false);
   if (RotorType == HeliPropellerType::MainRotor) dmg = 0;
 }
 

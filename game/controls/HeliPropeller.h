@@ -2,8 +2,8 @@
 // One of the helicopter's rotors. It turns its blades with the engine's
 // power and fades in the blur disc; blades that strike something solid with
 // the engine running fling it aside, knock the helicopter round and bleed the
-// engine's power. A main rotor that keeps touching anything for more than 3 s
-// while the player has this helicopter tears off and explodes.
+// engine's power. A main rotor that keeps touching something solid for more
+// than 3 s while the player has this helicopter tears off and explodes.
 #include "engine/core/Component.h"
 
 namespace engine {

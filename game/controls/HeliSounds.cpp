@@ -18,6 +18,14 @@ void HeliSounds::OnCreate() {
     if (engine::Transform* parent = transform().parent()) _heli = parent->object().GetComponent<engine::HeliController>();
 }
 
+void HeliSounds::OnEnable() {
+  if (auto* source = GetComponent<engine::AudioSource>(); source && !source->isPlaying()) source->Play();
+}
+
+void HeliSounds::OnDisable() {
+  if (auto* source = GetComponent<engine::AudioSource>()) source->Stop();
+}
+
 void HeliSounds::OnFrame() {
   if (!_heli) return;
   _heliEngineForceValue = _heli->PowerFraction();

@@ -1,7 +1,8 @@
 #pragma once
 // The helicopter's engine sound: louder and higher with the engine's power,
 // silent with the engine off. On a child of the helicopter that carries the
-// looping engine source.
+// looping engine source; switched off (the rotor torn off), the engine falls
+// silent.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ class HeliSounds : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace game

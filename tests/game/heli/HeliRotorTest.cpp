@@ -1,6 +1,7 @@
 // The rotors: blades turning with the engine's power, strikes that knock the
 // helicopter and bleed its power, and the main rotor tearing off after more
 // than 3 s of contact with the player's helicopter.
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/game/heli/HeliFixture.h"
@@ -21,12 +22,14 @@ TEST_F(RotorTest, TheMainRotorExplodesAfterMoreThanThreeSecondsOfContactWithTheP
     float touch;        // seconds in contact
     bool leavesAndComesBack;
     bool explodes;
+    bool zone = false;  // a trigger zone instead of a wall
   };
   const Case cases[] = {
       {"3.1 s", true, 3.1f, false, true},
       {"2.9 s", true, 2.9f, false, false},
       {"2.9 s, away, 2.9 s again", true, 2.9f, true, false},
       {"3.1 s, someone else's", false, 3.1f, false, false},
+      {"3.1 s in a trigger zone", true, 3.1f, false, false, true},
   };
   for (const Case& c : cases) {
     player->health = 100;
@@ -34,6 +37,7 @@ TEST_F(RotorTest, TheMainRotorExplodesAfterMoreThanThreeSecondsOfContactWithTheP
     gm->heliToDrive = c.players ? heli : nullptr;
     HeliPropeller& rotor = Rotor(*heli, "MainRotor");
     SceneObject* wall = Box("Wall", kRotorTip, {1, 1, 1});
+    wall->GetComponent<engine::BoxCollider>()->isTrigger = c.zone;
     Run(c.touch);
     if (c.leavesAndComesBack) {
       wall->transform().SetPosition({20, 0.5f, 20});
@@ -52,7 +56,9 @@ TEST_F(RotorTest, TheMainRotorExplodesAfterMoreThanThreeSecondsOfContactWithTheP
       auto* body = rotor.GetComponent<engine::RigidBody>();
       EXPECT_FALSE(body->isKinematic);
       EXPECT_FALSE(rotor.GetComponent<engine::Collider>()->isTrigger);
-      EXPECT_FALSE(heli->object().GetComponentInChildren<HeliSounds>(true)->enabled());
+      auto* sounds = heli->object().GetComponentInChildren<HeliSounds>(true);
+      EXPECT_FALSE(sounds->enabled());
+      EXPECT_FALSE(sounds->GetComponent<engine::AudioSource>()->isPlaying()) << "the engine falls silent";
       wall->transform().SetPosition({20, 0.5f, 20});
       Run(0.5f);
       EXPECT_LT(rotor.transform().position().y, kRotorTip.y - 0.15f) << "it falls, onto the cabin at first";

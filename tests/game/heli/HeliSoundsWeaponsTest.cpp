@@ -37,6 +37,7 @@ TEST_F(HeliGunsTest, TheEngineSoundFollowsThePower) {
     auto* source = sounds->GetComponent<engine::AudioSource>();
     EXPECT_NEAR(source->volume, c.volume, 1e-5f) << c.power;
     EXPECT_NEAR(source->pitch, c.pitch, 1e-5f) << c.power;
+    EXPECT_TRUE(source->isPlaying()) << "a loop, silent at zero power rather than stopped";
     world.DestroyImmediate(&heli->object());
   }
 }
