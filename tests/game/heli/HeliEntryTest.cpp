@@ -1,5 +1,6 @@
 // Getting into and out of the helicopter, and what it breaks by flying into it.
 #include "engine/core/Transform.h"
+#include "game/controls/HeliFireKeys.h"
 #include "tests/game/heli/HeliFixture.h"
 
 namespace game::test {
@@ -70,6 +71,26 @@ TEST_F(HeliEntryTest, ItBreaksFencesAndTreesItFliesIntoAtAnySpeed) {
     world.DestroyImmediate(&heli->object());
     Step();
   }
+}
+
+TEST_F(HeliEntryTest, FireKeysHoldTheFireButtonsOnlyWhileHeldAndLetGoWhenTheControlsHide) {
+  ui->HeliControls->AddComponent<HeliFireKeys>();
+  ui->HeliControls->SetActive(true);
+  engine::Input::SetKey(engine::Key::Space, true);
+  engine::Input::SetKey(engine::Key::R, true);
+  Step();
+  EXPECT_TRUE(ui->shootBulletsH);
+  EXPECT_TRUE(ui->shootRockets);
+  engine::Input::SetKey(engine::Key::R, false);
+  Step();
+  EXPECT_TRUE(ui->shootBulletsH);
+  EXPECT_FALSE(ui->shootRockets);
+  ui->SetShootRockets(true);  // a finger on the rocket button is left alone
+  Step();
+  EXPECT_TRUE(ui->shootRockets);
+  ui->HeliControls->SetActive(false);  // out of the helicopter with the key still down
+  EXPECT_FALSE(ui->shootBulletsH);
+  engine::Input::SetKey(engine::Key::Space, false);
 }
 
 }  // namespace game::test
