@@ -73,6 +73,26 @@ TEST_F(HeliEntryTest, ItBreaksFencesAndTreesItFliesIntoAtAnySpeed) {
   }
 }
 
+TEST_F(HeliEntryTest, ADoorOfNeitherACarNorAHelicopterShowsTheButtonAndSaysSo) {
+  engine::HeliController* heli = Heli({10, 1.02f, 0});
+  gm->heliToDrive = heli;
+  SceneObject* shed = world.CreateObject("Shed");
+  shed->transform().SetPosition({0, 1, 0});
+  SceneObject* door = world.CreateObject("Door");
+  door->tag = "CDoor";
+  door->transform().SetParent(&shed->transform(), false);
+  auto* box = door->AddComponent<engine::BoxCollider>();
+  box->size = {2, 2, 2};
+  box->isTrigger = true;
+  engine::LogCapture log;
+  body->transform().SetPosition({0, 1, 0});
+  Run(0.2f);
+  EXPECT_TRUE(ui->driveButton->activeSelf());
+  EXPECT_EQ(gm->heliToDrive.Get(), heli);
+  EXPECT_FALSE(gm->carToDrive);
+  EXPECT_TRUE(log.Contains("door of neither a car nor a helicopter: Shed"));
+}
+
 TEST_F(HeliEntryTest, FireKeysHoldTheFireButtonsOnlyWhileHeldAndLetGoWhenTheControlsHide) {
   ui->HeliControls->AddComponent<HeliFireKeys>();
   ui->HeliControls->SetActive(true);
