@@ -27,6 +27,7 @@ ENGINE_REGISTER(HeliController) {
       .Field("rollAxis", &Self::rollAxis)
       .Field("pitchAxis", &Self::pitchAxis)
       .Field("spoolRate", &Self::spoolRate)
+      .Field("spoolDownRate", &Self::spoolDownRate)
       .Field("descentRate", &Self::descentRate)
       .Field("hoverHold", &Self::hoverHold)
       .Field("densityHeight", &Self::densityHeight)
@@ -99,7 +100,9 @@ void HeliController::OnPhysicsStep() {
   if (!rigidBody || rigidBody->isKinematic) return;
   float step = Time::fixedDeltaTime();
   Sticks sticks = ReadSticks();
-  engineForce = math::MoveTowards(engineForce, TargetForce(), spoolRate * maxEngineForce * step);
+  const float target = TargetForce();
+  const float rate = target > engineForce ? spoolRate : spoolDownRate;
+  engineForce = math::MoveTowards(engineForce, target, rate * maxEngineForce * step);
   engineForce = std::clamp(engineForce, 0.0f, maxEngineForce);
   if (engineForce <= 0 && !controlsEnabled) {
     spin_ = 0;  // parked with the engine off: the body is left to rest
