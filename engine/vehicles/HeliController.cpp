@@ -28,6 +28,7 @@ ENGINE_REGISTER(HeliController) {
       .Field("pitchAxis", &Self::pitchAxis)
       .Field("spoolRate", &Self::spoolRate)
       .Field("spoolDownRate", &Self::spoolDownRate)
+      .Field("idleDownRate", &Self::idleDownRate)
       .Field("descentRate", &Self::descentRate)
       .Field("hoverHold", &Self::hoverHold)
       .Field("densityHeight", &Self::densityHeight)
@@ -100,8 +101,10 @@ void HeliController::OnPhysicsStep() {
   if (!rigidBody || rigidBody->isKinematic) return;
   float step = Time::fixedDeltaTime();
   Sticks sticks = ReadSticks();
-  const float target = TargetForce();
-  const float rate = target > engineForce ? spoolRate : spoolDownRate;
+  const bool leftOnTheGround = !controlsEnabled && NearGround();
+  const float target = leftOnTheGround ? 0 : TargetForce();
+  float rate = target > engineForce ? spoolRate : spoolDownRate;
+  if (leftOnTheGround) rate = idleDownRate;  // the rotor runs down slowly
   engineForce = math::MoveTowards(engineForce, target, rate * maxEngineForce * step);
   engineForce = std::clamp(engineForce, 0.0f, maxEngineForce);
   if (engineForce <= 0 && !controlsEnabled) {

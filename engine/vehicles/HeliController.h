@@ -40,6 +40,7 @@ class HeliController : public Behaviour {
   // Tuning (content).
   float spoolRate = 0.5f;            ///< shares of the maximum force per second, spooling up
   float spoolDownRate = 1.2f;        ///< the same, winding down (the blades' pitch drops at once)
+  float idleDownRate = 0.05f;        ///< the same, idling down on the ground with nobody at the controls
   float descentRate = 8;             ///< m/s of sinking at the stick's bottom
   float hoverHold = 1.5f;            ///< per second: how firmly the middle cancels vertical speed
   float densityHeight = 800;         ///< metres over which the air thins by a factor e
