@@ -45,6 +45,8 @@ void HeliWeapons::OnFrame() {
   const float dt = engine::Time::deltaTime();
   if (_curBulletReload > 0) _curBulletReload -= dt;
   if (_curRocketReload > 0) _curRocketReload -= dt;
+  // A paused game fires nothing, even with a button still held.
+  if (engine::Time::timeScale() == 0) return;
   engine::HeliController* heli = Controller();
   UIManager* ui = UIManager::Instance.Get();
   if (!heli || !heli->controlsEnabled || !ui) return;

@@ -136,6 +136,27 @@ TEST_F(HeliWeaponsTest, ARocketThrowsTheBodiesNearItsImpactOutwards) {
   world.DestroyImmediate(wall);
 }
 
+TEST_F(HeliWeaponsTest, StoppedTimeFreezesTheReloadsAndTheShotsInFlightAndFiresNothing) {
+  engine::RigidBody* target = Floating("Target", Ahead(0, 50.5f), 5);
+  Step();
+  guns->Bullets = 10;
+  ui->SetShootBulletsH(true);
+  Step();
+  ui->SetShootBulletsH(false);
+  EXPECT_EQ(guns->Bullets, 9);
+  const float reload = guns->_curBulletReload;
+  engine::Time::SetTimeScale(0);
+  ui->SetShootBulletsH(true);
+  Run(2);  // far longer than the 0.6 s flight
+  EXPECT_EQ(guns->Bullets, 9);
+  EXPECT_EQ(guns->_curBulletReload, reload);
+  EXPECT_EQ(target->velocity, Vec3(0));
+  ui->SetShootBulletsH(false);
+  engine::Time::SetTimeScale(1);
+  Run(0.7f);
+  EXPECT_GT(glm::dot(target->velocity, heli->transform().forward()), 0);
+}
+
 TEST_F(HeliWeaponsTest, NothingFiresWhileNobodyFliesIt) {
   heli->controlsEnabled = false;
   guns->Bullets = guns->Rockets = 5;
