@@ -143,6 +143,7 @@ TEST_F(HeliWeaponsTest, StoppedTimeFreezesTheReloadsAndTheShotsInFlightAndFiresN
   ui->SetShootBulletsH(true);
   Step();
   ui->SetShootBulletsH(false);
+  Run(0.2f);  // reloaded, the round still in flight
   EXPECT_EQ(guns->Bullets, 9);
   const float reload = guns->_curBulletReload;
   engine::Time::SetTimeScale(0);
@@ -153,7 +154,7 @@ TEST_F(HeliWeaponsTest, StoppedTimeFreezesTheReloadsAndTheShotsInFlightAndFiresN
   EXPECT_EQ(target->velocity, Vec3(0));
   ui->SetShootBulletsH(false);
   engine::Time::SetTimeScale(1);
-  Run(0.7f);
+  Run(0.5f);
   EXPECT_GT(glm::dot(target->velocity, heli->transform().forward()), 0);
 }
 
