@@ -120,6 +120,8 @@ void HeliPropeller::OnTriggerStay(engine::Collider& other) {
 
 void HeliPropeller::Strike(engine::Collider& other) {
   _hit = true;
+  // A trigger has no contact points: the sparks fly where the disc meets the thing struck.
+  if (HitParticles) HitParticles->transform().SetPosition(other.ClosestPoint(transform().position()));
   PlayHitParticles(true);
   engine::RigidBody* body = other.attachedRigidbody();
   if (!body) {

@@ -86,6 +86,7 @@ TEST_F(RotorTest, StrikesWithPowerKnockTheHelicopterByWhatTheyHit) {
     EXPECT_TRUE(heli->bladesHitting) << c.what;
     EXPECT_NEAR(rotor._hitForce, c.knock, 1e-3f) << c.what;
     EXPECT_TRUE(rotor.HitParticles->GetComponent<engine::ParticleSystem>()->isEmitting()) << c.what;
+    EXPECT_NEAR(rotor.HitParticles->transform().position().x, kRotorTip.x - 0.5f, 0.3f) << c.what << ": sparks at the tip";
     if (c.mass > 0) {
       auto* body = thing->GetComponent<engine::RigidBody>();
       EXPECT_GT(body->velocity.y, 0) << c.what << ": flung up";
