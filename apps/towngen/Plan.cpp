@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/towngen/BlockPlanner.h"
+#include "apps/towngen/People.h"
 #include "apps/towngen/Rng.h"
 
 namespace towngen {
@@ -174,6 +175,7 @@ TownPlan MakePlan(std::uint64_t seed) {
   // Their own stream, so that adding props moves nothing else in the town.
   Rng props(seed ^ 0x70726f7073ULL);
   for (Block& block : plan.blocks) PlanLooseProps(block, props);
+  PlanSquareAndParkTargets(plan);
   return plan;
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "apps/towngen/Ground.h"
-#include "apps/towngen/Nodes.h"
-#include "apps/towngen/Templates.h"
 #include "apps/towngen/Helipad.h"
+#include "apps/towngen/Nodes.h"
+#include "apps/towngen/People.h"
+#include "apps/towngen/Population.h"
+#include "apps/towngen/Templates.h"
 #include "apps/towngen/Vehicles.h"
 
 namespace towngen {
@@ -170,6 +172,8 @@ Json Managers(const TownPlan& plan) {
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
   LinkChaseCamera(managers);
   LinkHeliCamera(managers);
+  managers["overrides"]["AIManager"] = PopulationManager(plan);
+  ListPlacedPeople(managers["overrides"]["AIManager"], plan);
   return managers;
 }
 
@@ -183,6 +187,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, BlocksObject(plan));
   Child(town, OuterPavementObject());
   Child(town, WalkTargets(plan));
+  Child(town, PeopleObject(plan));
   Child(town, CarNav(plan));
   Child(town, SavePoints(plan));
   Child(town, StreamPoints(plan));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/FieldCodec.h"
@@ -122,6 +123,10 @@ bool AnimatedFields::Resolve(SceneObject& object, const AnimatorBinding& binding
         found = c.get();
         break;
       }
+  // The transform's adapter holds nothing authored: a skeleton's bones need
+  // not each carry one for clips to turn them.
+  if (!found && holder && binding.component == AnimatedTransform::StaticType().Name())
+    found = holder->AddComponent<AnimatedTransform>();
   const FieldInfo* field = found ? found->Type().FindField(binding.field) : nullptr;
   if (field) {
     target = Target{found, field, false};

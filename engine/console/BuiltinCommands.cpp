@@ -9,9 +9,11 @@
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/Expectation.h"
 #include "engine/console/FieldPath.h"
+#include "engine/console/ObjectLookup.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 namespace {
@@ -120,12 +122,29 @@ void Quit(Console& console, const Args& args) {
   if (ArgCount(console, args, 0, 0, "quit")) console.RequestQuit();
 }
 
+// "count Class" or "count tag:TAG".
+void Count(Console& console, const Args& args) {
+  if (!ArgCount(console, args, 1, 1, "count Class|tag:TAG") || !NeedWorld(console, "count")) return;
+  std::string_view what = args[0].text;
+  if (what.starts_with("tag:")) {
+    console.Print(std::to_string(World::Current().FindObjectsWithTag(what.substr(4)).size()));
+    return;
+  }
+  const TypeInfo* type = TypeRegistry::Get().Find(what);
+  if (!type) return console.Fail("count: unknown class '" + std::string(what) + "'");
+  console.Print(std::to_string(CountActiveWithComponent(World::Current(), *type)));
+}
+
 void Help(Console& console, const Args&) {
   for (const ConsoleCommands::Command* c : ConsoleCommands::All()) {
     std::string line = c->usage;
     if (line.size() < 30) line.resize(30, ' ');
     console.Print(line + " " + c->help);
   }
+  console.Print("TARGET is a named target (Time, Scene, ...), a Class (its first active component),");
+  console.Print("  Class@/Path/To/Object, @/Path/To/Object, or Class@nearest:TAG: that component of");
+  console.Print("  the active object tagged TAG nearest the object tagged \"Player\" (while that is");
+  console.Print("  switched off, nearest the main camera)");
 }
 
 }  // namespace
@@ -141,7 +160,9 @@ void RegisterBuiltinCommands() {
   ConsoleCommands::Register("expect", "expect TARGET.field OP VALUE",
                             "check a field (OP: == != < <= > >=); a miss fails the run", Expect);
   ConsoleCommands::Register("quit", "quit", "end the run", Quit);
-  ConsoleCommands::Register("help", "help", "list the commands", Help);
+  ConsoleCommands::Register("count", "count Class|tag:TAG",
+                            "print how many active objects carry the component or the tag", Count);
+  ConsoleCommands::Register("help", "help", "list the commands and the forms of TARGET", Help);
   // Stand-ins until the game and the renderer register the real ones.
   ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player",
                             [](Console& console, const Args&) { console.Fail("tp: no player in this scene"); });

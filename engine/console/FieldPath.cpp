@@ -54,6 +54,24 @@ ConsoleNode NodeOf(Component& c) {
   return n;
 }
 
+constexpr std::string_view kNearest = "nearest:";
+
+// "Class@nearest:TAG.field...": the tag ends at the first dot.
+bool ResolveNearest(const TypeInfo* type, std::string_view rest, ConsoleNode& node,
+                    std::vector<std::string>& steps, std::string& error) {
+  size_t dot = rest.find('.');
+  std::string tag(rest.substr(kNearest.size(), dot - kNearest.size()));
+  Component* c = nullptr;
+  SceneObject* object = FindNearestWithTag(World::Current(), tag, type, &c);
+  if (!object) {
+    std::string what = type ? "with a " + type->Name() : "";
+    return error = "no active object tagged '" + tag + "' " + what, false;
+  }
+  steps = dot == std::string_view::npos ? std::vector<std::string>{} : SplitSteps(rest.substr(dot + 1));
+  node = type ? NodeOf(*c) : NodeOf(*object);
+  return true;
+}
+
 // "Class@/Path/To/Object.field...": the object's path may hold dots itself, so
 // each dot after its last slash is tried as the end of the path in turn.
 bool ResolveAtTarget(std::string_view text, ConsoleNode& node, std::vector<std::string>& steps,
@@ -66,6 +84,7 @@ bool ResolveAtTarget(std::string_view text, ConsoleNode& node, std::vector<std::
     type = TypeRegistry::Get().Find(className);
     if (!type) return error = "unknown class '" + std::string(className) + "'", false;
   }
+  if (rest.starts_with(kNearest)) return ResolveNearest(type, rest, node, steps, error);
   size_t slash = rest.rfind('/');
   size_t from = slash == std::string_view::npos ? 0 : slash;
   SceneObject* object = nullptr;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
+
 #include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -17,6 +19,37 @@ Component* FindComponentOfType(const World& world, const TypeInfo& type) {
     if (!inactive) inactive = c;
   }
   return inactive;
+}
+
+SceneObject* FindViewpoint(const World& world) {
+  if (SceneObject* player = world.FindWithTag("Player")) return player;
+  return world.FindWithTag("MainCamera");
+}
+
+SceneObject* FindNearestWithTag(const World& world, std::string_view tag, const TypeInfo* type,
+                                Component** component) {
+  SceneObject* viewpoint = FindViewpoint(world);
+  if (!viewpoint) return nullptr;
+  Vec3 from = viewpoint->transform().position();
+  SceneObject* best = nullptr;
+  float bestDistance = 0;
+  for (SceneObject* o : world.FindObjectsWithTag(tag)) {
+    Component* c = type ? o->GetComponent(*type) : nullptr;
+    if (type && !c) continue;
+    float d = math::Distance(from, o->transform().position());
+    if (best && d >= bestDistance) continue;
+    best = o;
+    bestDistance = d;
+    if (component) *component = c;
+  }
+  return best;
+}
+
+int CountActiveWithComponent(const World& world, const TypeInfo& type) {
+  int count = 0;
+  for (SceneObject* o : world.AllObjects())
+    if (!o->isPrototype() && o->Alive() && o->activeInHierarchy() && o->GetComponent(type)) ++count;
+  return count;
 }
 
 SceneObject* FindObjectByPath(const World& world, std::string_view path) {

@@ -41,7 +41,9 @@ bool LayerFilter::MayTouch(const btCollisionObject& a, const btCollisionObject& 
   if (!dynamicA && !dynamicB) {
     // Without a dynamic body only triggers report, and only when something moves.
     // (Bullet marks kinematic bodies static too.)
-    auto fixed = [](const btCollisionObject& o) { return o.isStaticObject() && !o.isKinematicObject(); };
+    auto fixed = [](const btCollisionObject& o) {
+      return (o.isStaticObject() && !o.isKinematicObject()) || (o.getUserIndex2() & kMovedScenery);
+    };
     bool trigger = !a.hasContactResponse() || !b.hasContactResponse();
     if (!trigger || (fixed(a) && fixed(b))) return false;
   }

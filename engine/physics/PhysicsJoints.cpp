@@ -45,6 +45,8 @@ void PhysicsWorld::DropConstraint(JointSlot& j) {
 void PhysicsWorld::SyncJoint(JointSlot& j) {
   Joint& joint = j.joint;
   if (j.broken) return;
+  // Between dormant limbs nothing can change until a body wakes, which marks the joint dirty.
+  if (!j.dirty && !j.constraint && j.a && j.a->dormant()) return;
   RigidBody* own = joint.GetComponent<RigidBody>();
   RigidBody* other = joint.connectedBody.Get();
   BodySlot* a = own ? own->slot_ : nullptr;
@@ -62,6 +64,7 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
   j.dirty = false;
   j.anchor = joint.anchor;
   if (!a || !a->body || (other && (!b || !b->body)) || a == b) return;  // waits for its bodies
+  if (a->dormant() || (b && b->dormant())) return;  // ... and for them to take part
 
   Vec3 worldAnchor = own->transform().TransformPoint(joint.anchor);
   if (joint.autoConfigureConnectedAnchor)

@@ -198,7 +198,7 @@ void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   }
   velocity = rb.velocity;
   angularVelocity = rb.angularVelocity;
-  world.addRigidBody(body.get(), static_cast<int>(layers), -1);
+  if (!dormant()) world.addRigidBody(body.get(), static_cast<int>(layers), -1);
   body->setGravity(kinematic || !gravity ? btVector3(0, 0, 0) : bt::ToBt(worldGravity));
   wasActive = true;
   dirty = false;

@@ -25,7 +25,9 @@ namespace physics_detail {
 /// single collider), or the BodySlot of a compound body.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 /// Bits of a collision object's second user index.
-enum ObjectFlag : int { kNoContacts = 1 };
+// kMovedScenery: a collider without a body that has moved; Bullet sees it as
+// kinematic (so that it wakes what it touches) but it still counts as scenery.
+enum ObjectFlag : int { kNoContacts = 1, kMovedScenery = 2 };
 
 struct BodySlot;
 
@@ -112,6 +114,9 @@ struct BodySlot {
   Pose ObjectPose(const btTransform& t) const;
   btTransform BulletPose(const Pose& objectPose) const;
   bool dynamic() const { return body && !kinematic; }
+  /// Kinematic without contacts (a ragdoll limb while its person lives): kept
+  /// out of Bullet, so it costs nothing per step and no query finds it.
+  bool dormant() const { return kinematic && !detect; }
 };
 
 struct JointSlot {

@@ -53,6 +53,9 @@ void PhysicsWorld::PhysicsStep(float step) {
 }
 
 void PhysicsWorld::SyncBody(BodySlot& b) {
+  // A dormant body waits, unmoved in Bullet, until it is woken (its pose is
+  // taken afresh then).
+  if (b.dormant() && !b.dirty && !b.ConfigChanged()) return;
   Pose now = WorldPose(b.component.transform());
   if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now))) Invalidate(b);
   for (ColliderSlot* s : b.solids) {
@@ -96,8 +99,16 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
   s.object->setWorldTransform(s.Frame(now));
   s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
   bullet_->world.updateSingleAabb(s.object.get());
-  // Moved scenery wakes what rests against it.
-  if (s.object->isStaticObject() && !s.trigger) WakeNear(*s.object);
+  // Moved scenery wakes what rests against it. From its first move on it is
+  // moving scenery (a walker's capsule, a door), which Bullet itself keeps
+  // waking what it touches for: no search around it at every move.
+  if (s.object->isStaticObject() && !s.trigger) {
+    WakeNear(*s.object);
+    int flags = s.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
+    s.object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    s.object->forceActivationState(DISABLE_DEACTIVATION);
+    s.object->setUserIndex2(s.object->getUserIndex2() | kMovedScenery);
+  }
 }
 
 void PhysicsWorld::BeforeStep(float step) {
@@ -106,7 +117,7 @@ void PhysicsWorld::BeforeStep(float step) {
     RigidBody& rb = b.component;
     btRigidBody& body = *b.body;
     if (b.kinematic) {
-      if (rb.movePosition_ || rb.moveRotation_) {
+      if (!b.dormant() && (rb.movePosition_ || rb.moveRotation_)) {
         Pose target = b.pose;
         if (rb.movePosition_) target.position = *rb.movePosition_;
         if (rb.moveRotation_) target.rotation = glm::normalize(*rb.moveRotation_);

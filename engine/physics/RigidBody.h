@@ -31,7 +31,9 @@ class RigidBody : public Component {
   bool useGravity = true;
   /// Moved only by its transform or MovePosition/MoveRotation; pushes dynamic bodies.
   bool isKinematic = false;
-  /// Off: takes part in no contacts (queries still see its colliders).
+  /// Off: takes part in no contacts (queries still see its colliders). A
+  /// kinematic body with it off is dormant: out of the simulation and of queries,
+  /// free of cost per step, until either flag changes.
   bool detectCollisions = true;
   /// Continuous: swept collision against static geometry for fast bodies.
   CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;

@@ -90,19 +90,33 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   return transform().position() + transform().rotation() * view;
 }
 
-bool Camera::Sees(const Bounds& box, int layer) const {
+bool Camera::Sees(const Bounds& box, int layer) const { return Volume().Sees(box, layer); }
+
+ViewVolume Camera::Volume() const {
+  ViewVolume v;
+  v.camera = this;
   Vec3 pos = transform().position();
   Quat r = transform().rotation();
   Vec3 f = r * math::kForward, right = r * math::kRight, up = r * math::kUp;
   float tanY = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
   float tanX = tanY * Aspect();
-  float depth = glm::dot(f, pos);
-  if (!Reaches(box, f, -depth - nearClipPlane)) return false;
-  if (!Reaches(box, -f, depth + CullDistance(layer))) return false;
+  v.forward = f;
+  v.depth = glm::dot(f, pos);
+  v.nearClip = nearClipPlane;
   // Side planes pass through the camera position.
   const Vec3 sides[4] = {right + f * tanX, -right + f * tanX, up + f * tanY, -up + f * tanY};
-  for (Vec3 n : sides)
-    if (!Reaches(box, n, -glm::dot(n, pos))) return false;
+  for (int i = 0; i < 4; ++i) {
+    v.sides[i] = sides[i];
+    v.sideOffsets[i] = -glm::dot(sides[i], pos);
+  }
+  return v;
+}
+
+bool ViewVolume::Sees(const Bounds& box, int layer) const {
+  if (!Reaches(box, forward, -depth - nearClip)) return false;
+  if (!Reaches(box, -forward, depth + camera->CullDistance(layer))) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!Reaches(box, sides[i], sideOffsets[i])) return false;
   return true;
 }
 

@@ -17,6 +17,22 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+class Camera;
+
+/// A camera's frustum taken once, for testing many boxes against it.
+struct ViewVolume {
+  const Camera* camera = nullptr;
+  Vec3 forward{0, 0, 1};
+  float depth = 0;  // of the camera along forward
+  Vec3 sides[4];
+  float sideOffsets[4] = {};
+  float nearClip = 0;
+  /// Whether a box on `layer` is inside the frustum and within the layer's distance.
+  bool Sees(const Bounds& box, int layer) const;
+  /// The frustum where the camera stands now.
+  ViewVolume Volume() const;
+};
+
 class Camera : public Behaviour {
   ENGINE_CLASS(Camera, Behaviour)
 
@@ -54,6 +70,8 @@ class Camera : public Behaviour {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   /// Whether a box on `layer` is inside the frustum and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
+  /// The frustum where the camera stands now.
+  ViewVolume Volume() const;
 
   std::vector<float> LayerCullDistanceList() const;
   void SetLayerCullDistanceList(const std::vector<float>& distances);

@@ -15,7 +15,7 @@ namespace engine {
 enum class FigureMotion { Idle, Walk, Run, Dance, Duck, Fight, Aim };
 
 /// Which of the figure's colours a part wears.
-enum class FigurePaint { Skin, Hair, Shirt, Trousers, Shoes };
+enum class FigurePaint { Skin, Hair, Shirt, Trousers, Shoes, Eyes };
 
 struct FigurePart {
   Primitive shape = Primitive::Box;

@@ -1,12 +1,17 @@
 #pragma once
-// A person drawn as a simple figure of solids, posed by what its animator
-// plays: the current state of each layer is read by name (walk, run, dance,
-// duck, fight, aim; anything else stands idle), the top layer that names a
-// motion wins. The figure stands on its object's origin facing forward.
+// A person drawn as a simple figure of solids. With a `rig` (a skeleton whose
+// bones the animator turns and the ragdoll throws about), each limb is drawn
+// at its bone (FigureRig), clothed in the material's "_MainTex". Without one,
+// it is posed by what its animator plays: the current state of each layer is
+// read by name (walk, run, dance, duck, fight, aim; anything else stands
+// idle), the top layer that names a motion wins, and the figure stands on its
+// object's origin facing forward.
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/FigurePose.h"
+#include "engine/render/FigureRig.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,16 +30,27 @@ class FigureRenderer : public Renderer {
   Color shoeColor{0.1f, 0.1f, 0.1f, 1};
   /// A motion by name ("walk", "dance2", ...) that overrides the animator; empty: the animator's.
   std::string pose;
+  /// Each figure gets a skin and hair colour of its own from a small range
+  /// instead of skinColor and hairColor, so a crowd is not all alike.
+  bool varyLooks = false;
+  /// The skeleton the limbs are drawn at (the person's "Rig"); none: posed by name.
+  Ref<SceneObject> rig;
 
-  /// What the figure does now.
+  /// What the figure does now (by its animator's state names).
   FigureMotion motion() const;
   Color PaintColor(FigurePaint paint) const;
+  /// With a rig, a box about its hips that holds the figure however it lies.
+  Bounds bounds() const override;
   /// The posed parts in world space at game time `time`.
   void BuildParts(float time, std::vector<FigurePart>& out) const;
 
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).
   std::string_view MotionSource() const;
+  /// The rig's bones, looked up again when `rig` changed; null without a rig.
+  const FigureRig* Bones() const;
+
+  mutable FigureRig bones_;  // looked up again when `rig` changes
 };
 
 }  // namespace engine

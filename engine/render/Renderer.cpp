@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/content/Assets.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Pose.h"
@@ -10,6 +11,7 @@ namespace engine {
 ENGINE_REGISTER(Renderer) {
   type.Field("center", &Renderer::center)
       .Field("size", &Renderer::size)
+      .Field("sharedMaterial", &Renderer::sharedMaterial)
       .Property("enabled", &Renderer::enabled, &Renderer::SetEnabled)
       .ReadOnly("isVisible", &Renderer::isVisible);
 }
@@ -17,6 +19,13 @@ ENGINE_REGISTER(Renderer) {
 Renderer::~Renderer() {
   if (VisibilitySystem* v = listed_ ? VisibilitySystem::Of(world()) : nullptr) v->Remove(*this, false);
 }
+
+Material& Renderer::material() {
+  if (!ownMaterial_) ownMaterial_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+  return *ownMaterial_;
+}
+
+const Material* Renderer::drawMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial.get(); }
 
 void Renderer::OnEnable() {
   if (enabled_) VisibilitySystem::Attach(world()).Add(*this);

@@ -1,9 +1,13 @@
 #pragma once
 // Something drawn: for visibility, a box in the world. Components on its object
 // get OnVisible when some enabled camera starts seeing it and OnInvisible when
-// no camera does any more (see VisibilitySystem).
+// no camera does any more (see VisibilitySystem). Its look is a shared material
+// from content, or its own copy once the game changes it.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -17,13 +21,22 @@ class Renderer : public Component {
   /// collider on the object, or else the object's position alone.
   Vec3 center{0};
   Vec3 size{0};
+  /// Shared look from content; null means plain white lit.
+  std::shared_ptr<Material> sharedMaterial;
+
+  /// The renderer's own material, copied from the shared one on first use, as
+  /// the game changes colours and textures of single objects.
+  Material& material();
+  bool hasOwnMaterial() const { return static_cast<bool>(ownMaterial_); }
+  /// The material drawing uses: the own copy if there is one, else the shared one.
+  const Material* drawMaterial() const;
 
   bool enabled() const override { return enabled_; }
   /// Disabling a visible renderer makes it invisible (OnInvisible).
   void SetEnabled(bool on);
   /// Seen by a camera at the last render.
   bool isVisible() const { return visible_; }
-  Bounds bounds() const;
+  virtual Bounds bounds() const;
 
  protected:
   void OnEnable() override;
@@ -34,6 +47,7 @@ class Renderer : public Component {
   bool enabled_ = true;
   bool visible_ = false;
   bool listed_ = false;
+  std::shared_ptr<Material> ownMaterial_;
 };
 
 }  // namespace engine

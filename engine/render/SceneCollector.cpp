@@ -142,6 +142,12 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
 void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool far, DrawList& list) {
   parts_.clear();
   figure.BuildParts(time, parts_);
+  // The clothes wear the material's texture and colour; skin, hair and shoes
+  // keep their own colours, so they draw together with every other figure's.
+  const Material* material = figure.drawMaterial();
+  const std::string texture = material ? material->texture() : std::string();
+  const TextureId clothes = texture.empty() ? 0 : textures_.FromContent(texture);
+  const Color cloth = material ? material->color() : Color{};
   for (const FigurePart& part : parts_) {
     DrawItem item;
     switch (part.shape) {
@@ -152,6 +158,10 @@ void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool fa
     }
     item.model = part.model;
     item.color = figure.PaintColor(part.paint);
+    if (part.paint == FigurePaint::Shirt || part.paint == FigurePaint::Trousers) {
+      item.color = Times(item.color, cloth);
+      item.texture = clothes;
+    }
     list.Add(item);
   }
 }

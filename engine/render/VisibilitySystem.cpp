@@ -72,16 +72,16 @@ void VisibilitySystem::Remove(Renderer& renderer, bool tell) {
 }
 
 void VisibilitySystem::Render() {
-  std::vector<Camera*> live;
+  std::vector<ViewVolume> live;  // each camera's frustum, taken once for all renderers
   for (Camera* c : cameras_)
-    if (c->isActiveAndEnabled()) live.push_back(c);
+    if (c->isActiveAndEnabled()) live.push_back(c->Volume());
   std::vector<Ref<Renderer>> changed;
   for (Renderer* r : renderers_) {
     bool seen = false;
     if (r->isActiveAndEnabled() && !live.empty()) {
       Bounds box = r->bounds();
       int layer = r->object().layer();
-      for (Camera* c : live) seen = seen || c->Sees(box, layer);
+      for (const ViewVolume& v : live) seen = seen || v.Sees(box, layer);
     }
     if (seen == r->visible_) continue;
     r->visible_ = seen;

@@ -1,14 +1,81 @@
 #include "game/population/AIManager.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/GameManager.h"
+#include "game/economy/ProgressManager.h"
+#include "game/population/ManAI.h"
 
 namespace game {
+namespace {
+
+using engine::Vec3;
+
+constexpr float kRingInside = 0.75f;  // of aiPeopleDist: where walkers are brought in
+constexpr int kLowQuality = 1;
+
+float FromPlayer(const engine::SceneObject& o) {
+  GameManager* gm = GameManager::Instance;
+  return gm ? gm->DistanceFromPlayer(o.transform().position()) : 0;
+}
+
+// Switches each person of `people` off beyond `limit` of the player, on within.
+void Cull(const AIManager::Objects& people, float limit) {
+  for (const auto& person : people) {
+    if (!person) continue;
+    if (FromPlayer(*person) > limit)
+      person->SetActive(false);
+    else if (!person->activeSelf())
+      person->SetActive(true);
+  }
+}
+
+}  // namespace
 
 ENGINE_REGISTER(AIManager) {
-  type.Field("AlivePolice", &AIManager::AlivePolice)
-      .Method("SpawnPoPos", &AIManager::SpawnPoPos)
-      .Method("MinimizeDist", &AIManager::MinimizeDist)
-      .Method("ResetDist", &AIManager::ResetDist);
+  using Self = AIManager;
+  type.Field("man", &Self::man)
+      .Field("popo", &Self::popo)
+      .Field("manCount", &Self::manCount)
+      .Field("nearManCount", &Self::nearManCount)
+      .Field("AlivePolice", &Self::AlivePolice)
+      .Field("ActivePeopleCount", &Self::ActivePeopleCount)
+      .Field("manTargets", &Self::manTargets)
+      .Field("carTargets", &Self::carTargets)
+      .Field("alivePeople", &Self::alivePeople)
+      .Field("idlePeople", &Self::idlePeople)
+      .Field("shopPeople", &Self::shopPeople)
+      .Field("aiCars", &Self::aiCars)
+      .Field("drivablesDist", &Self::drivablesDist)
+      .Field("aiCarDist", &Self::aiCarDist)
+      .Field("aiPeopleDist", &Self::aiPeopleDist)
+      .Field("idleDist", &Self::idleDist)
+      .Field("shopDist", &Self::shopDist)
+      .Field("ini_drivablesDist", &Self::ini_drivablesDist)
+      .Field("ini_aiCarDist", &Self::ini_aiCarDist)
+      .Field("ini_aiPeopleDist", &Self::ini_aiPeopleDist)
+      .Field("policeSpawnMin", &Self::policeSpawnMin)
+      .Field("policeSpawnMax", &Self::policeSpawnMax)
+      .Method("GetRandomTarget", &Self::GetRandomTarget)
+      .Method("GetNextCarTarget", &Self::GetNextCarTarget)
+      .Method("SpawnAIManRandomPos", &Self::SpawnAIManRandomPos)
+      .Method("SpawnAIMan", &Self::SpawnAIMan)
+      .Method("SpawnPoPos", &Self::SpawnPoPos)
+      .Method("SubtractPolice", &Self::SubtractPolice)
+      .Method("MinimizeDist", &Self::MinimizeDist)
+      .Method("ResetDist", &Self::ResetDist)
+      .Method("ScalePeople", &Self::ScalePeople)
+      .Method("OptimizePeople", &Self::OptimizePeople)
+      .Method("OptimizeCars", &Self::OptimizeCars)
+      .Method("SpawnPeopleClose", &Self::SpawnPeopleClose)
+      .Method("PeopleZero", &Self::PeopleZero)
+      .Method("SpawnAIManClosestPos", &Self::SpawnAIManClosestPos)
+      .Method("GetClosestAiPointTarget", &Self::GetClosestAiPointTarget)
+      .Method("MakePeople", &Self::MakePeople);
 }
 
 void AIManager::OnCreate() { Instance = this; }
@@ -17,10 +84,144 @@ void AIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void AIManager::SpawnPoPos(int /*count*/) { engine::Log::Info("not built yet: AIManager.SpawnPoPos"); }
+void AIManager::OnStart() {
+  ini_aiPeopleDist = aiPeopleDist;
+  ini_drivablesDist = drivablesDist;
+  ini_aiCarDist = aiCarDist;
+  MakePeople();
+  InvokeRepeating("OptimizePeople", 0.1f, 0.1f);
+  InvokeRepeating("OptimizeCars", 1, 0.25f);
+  InvokeRepeating("SpawnPeopleClose", 2, 2);
+  Invoke("PeopleZero", 0.5f);
+  // After the distances were recorded, so that leaving a building restores these.
+  if (ProgressManager::Instance && ProgressManager::Instance->qualityLevel == kLowQuality) {
+    aiCarDist = 120;
+    aiPeopleDist = 50;
+  }
+}
 
-void AIManager::MinimizeDist() { engine::Log::Info("not built yet: AIManager.MinimizeDist"); }
+void AIManager::MakePeople() {
+  if (manTargets.empty()) engine::Log::Info("AIManager: no walk targets, so nobody walks the town");
+  for (int i = 0; i < manCount + nearManCount; ++i) SpawnAIManRandomPos();
+}
 
-void AIManager::ResetDist() { engine::Log::Info("not built yet: AIManager.ResetDist"); }
+engine::Ref<engine::SceneObject> AIManager::GetRandomTarget() {
+  if (manTargets.empty()) return nullptr;
+  return engine::Random::Element(manTargets);
+}
+
+engine::Ref<engine::SceneObject> AIManager::GetNextCarTarget(int currentTar) {
+  if (currentTar < 0 || currentTar >= static_cast<int>(carTargets.size())) return nullptr;
+  return carTargets[static_cast<size_t>(currentTar)];
+}
+
+void AIManager::SpawnAIManRandomPos() {
+  if (engine::SceneObject* target = GetRandomTarget()) SpawnAIMan(target->transform().position());
+}
+
+void AIManager::SpawnAIMan(Vec3 pos) {
+  engine::SceneObject* person = man ? man->Instantiate(pos, engine::math::Identity()) : nullptr;
+  if (!person) return;
+  MatchSize(*person);
+  alivePeople.emplace_back(person);
+}
+
+void AIManager::MatchSize(engine::SceneObject& copy) const {
+  if (!alivePeople.empty() && alivePeople.front())
+    copy.transform().SetLocalScale(alivePeople.front()->transform().localScale());
+}
+
+void AIManager::SpawnPoPos(int count) {
+  for (int i = 0; i < count; ++i) {
+    engine::SceneObject* officer = popo ? popo->Instantiate(PoliceSpawnPoint(), engine::math::Identity()) : nullptr;
+    if (!officer) return;
+    MatchSize(*officer);
+    ++AlivePolice;
+    if (GameManager::Instance && GameManager::Instance->wantedLevel > 2)
+      if (ManAI* cop = officer->GetComponent<ManAI>()) cop->IsShooter = true;
+  }
+}
+
+Vec3 AIManager::PoliceSpawnPoint() {
+  std::vector<engine::SceneObject*> ring;
+  for (const auto& target : manTargets) {
+    if (!target) continue;
+    float d = FromPlayer(*target);
+    if (d >= policeSpawnMin && d <= policeSpawnMax) ring.push_back(target.Get());
+  }
+  engine::SceneObject* at = ring.empty() ? GetRandomTarget().Get() : engine::Random::Element(ring);
+  return at ? at->transform().position() : transform().position();
+}
+
+void AIManager::SubtractPolice() {
+  --AlivePolice;
+  if (AlivePolice % 2 == 0 && GameManager::Instance) GameManager::Instance->WantedLevelDown();
+}
+
+void AIManager::MinimizeDist() {
+  aiPeopleDist = 10;
+  drivablesDist = 30;
+  aiCarDist = 5;
+}
+
+void AIManager::ResetDist() {
+  aiPeopleDist = ini_aiPeopleDist;
+  drivablesDist = ini_drivablesDist;
+  aiCarDist = ini_aiCarDist;
+}
+
+void AIManager::ScalePeople(float scale) {
+  float pitch = scale == 1 ? 1.0f : scale > 1 ? 0.7f : 1.5f;
+  for (const Objects* list : {&alivePeople, &idlePeople}) {
+    for (const auto& person : *list) {
+      if (!person) continue;
+      person->transform().SetLocalScale(Vec3(scale));
+      if (auto* voice = person->GetComponent<engine::AudioSource>()) voice->pitch = pitch;
+    }
+  }
+}
+
+void AIManager::OptimizePeople() {
+  Cull(alivePeople, static_cast<float>(aiPeopleDist));
+  Cull(idlePeople, static_cast<float>(idleDist));
+  Cull(shopPeople, static_cast<float>(shopDist));
+}
+
+void AIManager::OptimizeCars() { Cull(aiCars, static_cast<float>(aiCarDist)); }
+
+void AIManager::PeopleZero() { ActivePeopleCount = 0; }
+
+void AIManager::SpawnPeopleClose() {
+  if (ActivePeopleCount < nearManCount) SpawnAIManClosestPos();
+}
+
+void AIManager::SpawnAIManClosestPos() {
+  engine::SceneObject* target = GetClosestAiPointTarget();
+  if (!target) return;
+  int count = static_cast<int>(alivePeople.size());
+  if (count < nearManCount + 1) return;
+  for (int i = count - nearManCount - 1; i < count; ++i) {
+    engine::SceneObject* person = alivePeople[static_cast<size_t>(i)];
+    if (!person || person->activeSelf()) continue;
+    person->transform().SetPosition(target->transform().position());
+    person->SetActive(true);
+    return;
+  }
+}
+
+engine::Ref<engine::SceneObject> AIManager::GetClosestAiPointTarget() {
+  float outer = static_cast<float>(aiPeopleDist), inner = kRingInside * outer;
+  for (const auto& target : manTargets) {
+    if (!target) continue;
+    float d = FromPlayer(*target);
+    if (d > inner && d < outer) return target;
+  }
+  return nullptr;
+}
+
+void AIManager::Forget(const engine::SceneObject& person, Objects& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& entry) { return entry.Get() == &person; }),
+             list.end());
+}
 
 }  // namespace game

@@ -101,6 +101,19 @@ TEST_F(FieldsTest, AnimatedTransformPosesAChildThroughTheAnimatorAndLetsGoToItsO
   EXPECT_NEAR(arm->transform().localEulerAngles().z, 355, 1e-3);
 }
 
+// A skeleton's bones need no adapter of their own: the clip brings it.
+TEST_F(FieldsTest, ABoneWithoutAnAnimatedTransformGetsOneAndTurns) {
+  Animator* a = MakeAnimator(Controller(R"({"layers": [{"states": [{"name": "Wave", "clip": {"length": 1, "curves": [
+      {"path": "Arm", "component": "AnimatedTransform", "field": "localEulerAngles", "keys": [[0, [0, 0, 0]], [1, [0, 0, 40]]]}]}}]}]})"));
+  SceneObject* arm = world.CreateObject("Arm");
+  arm->transform().SetParent(&a->transform());
+  engine::LogCapture log;
+  Run(0.5f, 0.125f);
+  EXPECT_TRUE(arm->GetComponent<AnimatedTransform>());
+  EXPECT_NEAR(arm->transform().localEulerAngles().z, 20, 1e-3);
+  EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+}
+
 TEST_F(FieldsTest, LayerWeightBlendsOverTheLayersBelowAndCrossFadesBlendStates) {
   Animator* a = MakeAnimator(Controller(R"({"parameters": [{"name": "go", "type": "trigger"}],
     "layers": [

@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, ModulesRegisterTargetsAndReplaceCommands) {
 TEST_F(ConsoleTest, HelpListsEveryCommand) {
   Run({"help"});
   for (const char* name : {"get", "set", "call", "wait", "frames", "key", "button", "axis", "touch", "tp", "scene",
-                           "screenshot", "echo", "expect", "quit"}) {
+                           "screenshot", "echo", "expect", "quit", "count"}) {
     bool listed = false;
     for (const auto& line : printed) listed = listed || line.rfind(std::string(name) + " ", 0) == 0;
     EXPECT_TRUE(listed) << name;

@@ -45,6 +45,41 @@ TEST_F(FieldPathTest, ClassAtPathAndAtPathNameAComponentAndAnObjectEvenWithDotsI
   EXPECT_EQ(Err("get Nothing@/Town.id"), "error: get: unknown class 'Nothing'");
 }
 
+// "Class@nearest:TAG": measured from the object tagged "Player", or from the
+// main camera while the player's object is switched off; only active objects
+// that carry the class count. "count" counts components or tags of active objects.
+TEST_F(FieldPathTest, NearestTaggedTargetsAndCountsSeeOnlyActiveObjects) {
+  auto person = [&](const char* name, Vec3 at, bool withGauge) {
+    SceneObject* o = world.CreateObject(name);
+    o->tag = "PPL";
+    o->transform().SetPosition(at);
+    if (withGauge) o->AddComponent<Gauge>()->label = name;
+    return o;
+  };
+  SceneObject* player = world.CreateObject("Player");
+  player->tag = "Player";
+  SceneObject* eyes = world.CreateObject("Eyes");
+  eyes->tag = "MainCamera";
+  eyes->transform().SetPosition(Vec3(100, 0, 0));
+  person("Bare", Vec3(1, 0, 0), false);  // nearest, but without the class
+  person("Near", Vec3(3, 0, 0), true);
+  SceneObject* off = person("Off", Vec3(2, 0, 0), true);
+  off->SetActive(false);
+  person("Far", Vec3(90, 0, 0), true);
+
+  EXPECT_EQ(Out("get Gauge@nearest:PPL.label"), "Near");
+  EXPECT_EQ(Out("get @nearest:PPL.name"), "Bare");
+  Run({"call Gauge@nearest:PPL.Hit"});
+  EXPECT_EQ(Out("get Gauge@/Near.hits"), "1");
+  player->SetActive(false);  // driving: measured from the camera
+  EXPECT_EQ(Out("get Gauge@nearest:PPL.label"), "Far");
+  EXPECT_EQ(Err("get Gauge@nearest:Car.label"), "error: get: no active object tagged 'Car' with a Gauge");
+
+  EXPECT_EQ(Out("count Gauge"), "4");  // Car.001, Other, Near and Far; Off is switched off
+  EXPECT_EQ(Out("count tag:PPL"), "3");
+  EXPECT_EQ(Err("count Nothing"), "error: count: unknown class 'Nothing'");
+}
+
 TEST_F(FieldPathTest, PathsGoThroughReferencesAndTheOwningObject) {
   other->buddy = gauge;
   other->target = town;

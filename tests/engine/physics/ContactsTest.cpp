@@ -115,6 +115,26 @@ TEST_F(ContactsTest, TriggersSeeKinematicBodiesAndMoversButNotStaticScenery) {
   EXPECT_EQ(calls, (Strings{"zone.TriggerEnter(Lift)", "zone.TriggerEnter(Player)"}));
 }
 
+// Scenery moved step by step (a door, a walker's capsule) pushes a sleeping
+// crate it reaches long after its first move, and still enters no trigger.
+TEST_F(ContactsTest, MovingSceneryWakesWhatItReachesAndStaysSceneryForTriggers) {
+  Ground();
+  BoxCollider* gate = Box("Gate", Vec3(0, 1, 8), Vec3(2));
+  gate->isTrigger = true;
+  Probe(gate->object(), "gate");
+  RigidBody* crate = Body(Box("Crate", Vec3(0, 0.5f, 5)));
+  BoxCollider* door = Box("Door", Vec3(0, 0.5f, 12));
+  Steps(200);
+  ASSERT_TRUE(crate->IsSleeping());
+  Take();
+  for (int i = 0; i < 150; ++i) {  // from 12 through the gate to 3, into the crate
+    door->transform().SetPosition(Vec3(0, 0.5f, 12 - 0.06f * static_cast<float>(i)));
+    Steps(1);
+  }
+  EXPECT_LT(crate->transform().position().z, 4.5f);
+  for (const std::string& call : Take()) EXPECT_EQ(call.find("(Door)"), std::string::npos) << call;
+}
+
 TEST_F(ContactsTest, SleepingBodyInsideATriggerStaysInsideQuietly) {
   Ground();
   BoxCollider* zone = Box("Zone", Vec3(0, 1, 0), Vec3(4, 2, 4));

@@ -101,5 +101,39 @@ TEST_F(JointsTest, LimbJointKeepsARagdollLimbOnItsParentWithinItsSwing) {
   EXPECT_LT(below, 40);
 }
 
+// A person's ragdoll while it lives: dormant limbs (kinematic, no contacts)
+// are out of the simulation and of queries; woken at death they fall joined.
+TEST_F(JointsTest, DormantLimbsAreOutOfQueriesAndFallJoinedOnceWoken) {
+  Box("Floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+  RigidBody* torso = Body(Box("Torso", Vec3(0, 5, 0), Vec3(0.5f, 1, 0.3f)), 10);
+  RigidBody* arm = Body(Box("Arm", Vec3(0.75f, 5.4f, 0), Vec3(1, 0.2f, 0.2f)), 2);
+  arm->object().transform().SetParent(&torso->object().transform());
+  auto* shoulder = arm->object().AddComponent<CharacterJoint>();
+  shoulder->connectedBody = torso;
+  shoulder->anchor = Vec3(-0.5f, 0, 0);
+  for (RigidBody* limb : {torso, arm}) {
+    limb->isKinematic = true;
+    limb->detectCollisions = false;
+  }
+  Steps(5);
+  torso->transform().SetPosition(Vec3(0, 4, 0));  // the animation moves them
+  Steps(5);
+  auto down = [] { return Physics::RayCast(Vec3(0, 10, 0), Vec3(0, -1, 0)); };
+  ASSERT_TRUE(down());
+  EXPECT_EQ(down()->collider->name(), "Floor");
+
+  for (RigidBody* limb : {torso, arm}) {
+    limb->isKinematic = false;
+    limb->detectCollisions = true;
+  }
+  Steps(1);
+  ASSERT_TRUE(down());
+  EXPECT_EQ(down()->collider->name(), "Torso");  // where the animation left it
+  Steps(150);
+  EXPECT_LT(torso->transform().position().y, 1);
+  Vec3 socket = torso->transform().TransformPoint(Vec3(0.25f, 0.4f, 0));
+  EXPECT_LT(glm::distance(arm->transform().TransformPoint(shoulder->anchor), socket), 0.1f);
+}
+
 }  // namespace
 }  // namespace engine::test

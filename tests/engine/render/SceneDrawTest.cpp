@@ -2,6 +2,7 @@
 // their materials, what is left out, light, figures, particles, the debug view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/FigureRenderer.h"
+#include "engine/render/FigureRig.h"
 #include "tests/engine/render/FrameTestFixture.h"
 
 namespace engine::test {
@@ -141,6 +143,49 @@ TEST_F(FrameTest, FigureIsDrawnStandingAndLowerWhenDucking) {
   EXPECT_LT(TopOfNonSky(Draw()), standingTop - 10);
   figure->SetEnabled(false);
   EXPECT_EQ(TopOfNonSky(Draw()), -1);
+}
+
+// A skeleton of the bones a figure's rig is drawn at, standing at `position`.
+FigureRenderer* RiggedFigure(World& world, Vec3 position, const std::string& texture) {
+  SceneObject* person = world.CreateObject("Person");
+  person->transform().SetPosition(position);
+  SceneObject* rig = world.CreateObject("Rig");
+  rig->transform().SetParent(&person->transform(), false);
+  for (std::string_view bone : FigureRig::BoneNames()) {
+    SceneObject* b = world.CreateObject(std::string(bone));
+    b->transform().SetParent(&rig->transform(), false);
+    b->transform().SetLocalPosition({0, 1, 0});
+  }
+  auto* figure = person->AddComponent<FigureRenderer>();
+  figure->rig = rig;
+  figure->material().SetTexture("_MainTex", texture);
+  return figure;
+}
+
+// People at scale: the clothes of everyone in one look are one draw, however
+// many wear it; skin and shoes are shared by all.
+TEST_F(FrameTest, RiggedFiguresDrawOncePerClothingTextureNotPerLimb) {
+  const std::string saved = ContentRoot::Path();
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "figure-content";
+  std::filesystem::create_directories(root / "textures");
+  RgbaImage cloth(4, 4);
+  for (auto& byte : cloth.pixels) byte = 200;
+  for (const char* name : {"a", "b", "c"})
+    ASSERT_TRUE(Screenshot::Save(cloth, (root / "textures" / (std::string(name) + ".png")).string()));
+  ContentRoot::Set(root.string());
+  int placed = 0;
+  const auto drawsWith = [&](int people, const char* looks) {
+    for (int k = 0; k < people; ++k, ++placed)
+      RiggedFigure(world_, {-3.0f + 0.25f * static_cast<float>(placed), -1, 8},  // all as far away
+                   std::string("textures/") + looks[k % std::strlen(looks)] + ".png");
+    Draw();
+    return renderer_->sceneStats().drawCalls;
+  };
+  const int few = drawsWith(6, "ab");
+  EXPECT_EQ(drawsWith(18, "ab"), few);  // 24 people in two looks
+  EXPECT_EQ(drawsWith(1, "c"), few + 1);  // a third look
+  EXPECT_GT(renderer_->sceneStats().items, 25 * 15);
+  ContentRoot::Set(saved);
 }
 
 TEST_F(FrameTest, ParticlesAreDrawnAsBillboards) {

@@ -4,6 +4,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicles/Wheel.h"
 #include "game/player/Interactable.h"
@@ -297,16 +298,16 @@ TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout)
   bystander->tag = "PPL";
   bystander->transform().SetPosition({4, 1, 0});  // near, off the line of the throw
   bystander->AddComponent<engine::BoxCollider>();
-  bystander->AddComponent<ManAI>();
+  auto* legs = bystander->AddComponent<engine::NavAgent>();
+  ManAI* person = bystander->AddComponent<ManAI>();
   engine::Physics::SyncTransforms();
   engine::Prefs::SetInt("NADE", 4);
   Select(grenade);
   world.Frame(kFrame);
   Played();
 
-  engine::LogCapture log;
   shooter->Shoot();
-  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  EXPECT_EQ(legs->speed, person->runSpeed);  // scared into running
   EXPECT_EQ(grenade->loadedBullets, 0);
   EXPECT_EQ(shooter->totalGrenades, 3);
   world.Frame(kFrame);
@@ -315,9 +316,9 @@ TEST_F(ShooterTest, BoughtGrenadesScareThePeopleWithRunMusicAndSnowballsWithout)
   GameManager::Instance->AllowRunMusic();
   grenade->shopAmmo = 0;  // snowballs
   grenade->throwPow = 20;
-  log.Clear();
+  legs->speed = person->walkSpeed;  // walking again, so only the missing music tells
   shooter->Shoot();
-  EXPECT_TRUE(log.Contains("not built yet: ManAI.GetScared"));
+  EXPECT_EQ(legs->speed, person->runSpeed);
   world.Frame(kFrame);
   EXPECT_TRUE(Played().empty());
 }

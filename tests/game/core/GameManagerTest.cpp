@@ -8,9 +8,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -42,7 +44,8 @@ class GameManagerTest : public ::testing::Test {
     SceneObject* hud = world.CreateObject("Hud");
     ui = hud->AddComponent<UIManager>();
     ui->wantedText = world.CreateObject("Wanted")->AddComponent<engine::Text>();
-    world.CreateObject("Population")->AddComponent<AIManager>();
+    population = world.CreateObject("Population")->AddComponent<AIManager>();
+    population->popo = engine::Template::Load("templates/people/police.json");
     audioManager = MakeAudioManager();
 
     SceneObject* managers = world.CreateObject("GameManager");
@@ -81,13 +84,14 @@ class GameManagerTest : public ::testing::Test {
     return a;
   }
 
-  /// A person tagged "PPL" standing at `pos`.
-  void MakePerson(Vec3 pos) {
+  /// A person tagged "PPL" standing at `pos`, off any navigation mesh.
+  ManAI* MakePerson(Vec3 pos) {
     SceneObject* o = world.CreateObject("Person");
     o->tag = "PPL";
     o->transform().SetPosition(pos);
     o->AddComponent<engine::SphereCollider>();
-    o->AddComponent<ManAI>();
+    o->AddComponent<engine::NavAgent>();
+    return o->AddComponent<ManAI>();
   }
 
   void Run(float seconds, float dt = 1 / 60.0f) {
@@ -113,6 +117,7 @@ class GameManagerTest : public ::testing::Test {
   UIManager* ui = nullptr;
   AudioManager* audioManager = nullptr;
   GameManager* gm = nullptr;
+  AIManager* population = nullptr;
   SceneObject* arrow = nullptr;
   SceneObject* marker = nullptr;
 };
@@ -124,23 +129,25 @@ TEST_F(GameManagerTest, FindsThePlayerAndItsWeaponHandlerWhenCreated) {
 }
 
 TEST_F(GameManagerTest, WantedLevelStopsAtFiveAndSendsNoMorePolice) {
-  engine::LogCapture log;
   for (int i = 0; i < 6; ++i) gm->WantedLevelUp();
   EXPECT_EQ(gm->wantedLevel, 5);
   EXPECT_EQ(ui->wantedText->text, "5/5");
-  EXPECT_EQ(log.Count("not built yet: AIManager.SpawnPoPos"), 5);  // two officers each time, the sixth sends none
+  EXPECT_EQ(population->AlivePolice, 10);  // two officers each time, the sixth sends none
 
-  log.Clear();
   gm->SetWantedLevel_Max();
   EXPECT_EQ(gm->wantedLevel, 5);
-  EXPECT_EQ(log.Count("AIManager.SpawnPoPos"), 0);
+  EXPECT_EQ(population->AlivePolice, 10);
 
   gm->WantedLevelDown();
   EXPECT_EQ(ui->wantedText->text, "4/5");
   gm->SetWantedLevel_Max();
   EXPECT_EQ(gm->wantedLevel, 5);
   EXPECT_EQ(ui->wantedText->text, "5/5");
-  EXPECT_EQ(log.Count("AIManager.SpawnPoPos"), 1);
+  EXPECT_EQ(population->AlivePolice, 10);  // topped up to ten: none more
+  population->AlivePolice = 7;
+  gm->WantedLevelDown();
+  gm->SetWantedLevel_Max();
+  EXPECT_EQ(population->AlivePolice, 10);
 }
 
 TEST_F(GameManagerTest, MarkerShowsWithABlipAndHidesWithADun) {
@@ -203,23 +210,30 @@ TEST_F(GameManagerTest, WhileDrivingThePlayerRidesTheCarAndTheArrowHangsBeforeTh
 }
 
 TEST_F(GameManagerTest, AScaredCrowdStartsTheRunMusicOnceInFiveSeconds) {
-  for (int i = 0; i < 3; ++i) MakePerson(Vec3(2.0f * i, 0, 0));
-  MakePerson(Vec3(30, 0, 0));  // out of reach
-  world.Frame(0.05f);          // a physics step puts the people into the queries
-  engine::LogCapture log;
+  std::vector<ManAI*> crowd, later;
+  for (int i = 0; i < 3; ++i) crowd.push_back(MakePerson(Vec3(2.0f * i, 0, 0)));
+  ManAI* far = MakePerson(Vec3(30, 0, 0));  // out of reach
+  for (int i = 0; i < 2; ++i) later.push_back(MakePerson(Vec3(2.0f * i, 0, 60)));
+  world.Frame(0.05f);  // a physics step puts the people into the queries
+  auto speed = [](ManAI* m) { return m->agent->speed; };
 
   gm->ScarePeople(Vec3(0), false);  // snowballs scare but bring no music
-  EXPECT_EQ(log.Count("not built yet: ManAI.GetScared"), 3);
+  for (ManAI* m : crowd) EXPECT_EQ(speed(m), m->runSpeed);
+  EXPECT_EQ(speed(far), far->walkSpeed);
   EXPECT_TRUE(Played().empty());
 
-  gm->ScarePeople(Vec3(0), true);
+  gm->ScarePeople(Vec3(0), true);  // all of them were running already
+  EXPECT_TRUE(Played().empty());
+  gm->ScarePeople(Vec3(0, 0, 60), true);
   EXPECT_EQ(Played(), (std::vector<std::string>{"run_music"}));
+  for (ManAI* m : later) m->agent->speed = m->walkSpeed;
   Run(4.5f);
-  gm->ScarePeople(Vec3(0), true);
+  gm->ScarePeople(Vec3(0, 0, 60), true);
   EXPECT_TRUE(Played().empty());
   Run(0.6f);
   EXPECT_TRUE(gm->CanPlayRunMusic);
-  gm->ScarePeople(Vec3(0), true);
+  for (ManAI* m : later) m->agent->speed = m->walkSpeed;
+  gm->ScarePeople(Vec3(0, 0, 60), true);
   EXPECT_EQ(Played(), (std::vector<std::string>{"run_music"}));
 }
 

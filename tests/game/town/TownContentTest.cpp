@@ -48,8 +48,9 @@ TEST_F(TownTest, TownAndEveryDistrictLoadWithoutErrors) {
   ASSERT_NE(town, nullptr);
   EXPECT_EQ(districts.size(), engine::BuildList::Current().subScenes().size());
   EXPECT_GE(districts.size(), 4u);
-  // Modest enough to load quickly.
-  EXPECT_LT(Objects().size(), 4000u);
+  // Modest enough to load quickly: people and parked vehicles are whole
+  // figures of a few dozen objects each.
+  EXPECT_LT(Objects().size(), 8000u);
 }
 
 TEST_F(TownTest, ManyBuildingsOfVariedSizeAndColourEachSolidAndAnObstacle) {

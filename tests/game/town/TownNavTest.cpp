@@ -27,13 +27,20 @@ bool OnArea(Vec3 p, int mask) {
 
 class TownNavTest : public TownTest {};
 
-TEST_F(TownNavTest, WalkTargetsLieOnPavementAndWaypointsLoopRoundTheRoads) {
+// Walk targets lie on the pavements, the squares and the parks (plain
+// walkable ground), never on a road.
+TEST_F(TownNavTest, WalkTargetsLieOffTheRoadsAndWaypointsLoopRoundTheRoads) {
   std::vector<SceneObject*> targets = Children("/Town/WalkTargets");
-  EXPECT_GE(targets.size(), 40u);
+  EXPECT_GE(targets.size(), 60u);
+  int onPavement = 0, offPavement = 0;
   for (SceneObject* t : targets) {
-    EXPECT_TRUE(OnArea(t->transform().position(), kPavementOnly)) << t->Path();
-    EXPECT_FALSE(OnArea(t->transform().position(), kRoadOnly)) << t->Path();
+    const Vec3 at = t->transform().position();
+    EXPECT_TRUE(OnArea(at, kPavementOnly | NavAreaBit(NavArea::Walkable))) << t->Path();
+    EXPECT_FALSE(OnArea(at, kRoadOnly | NavAreaBit(kCrossing))) << t->Path();
+    (OnArea(at, kPavementOnly) ? onPavement : offPavement) += 1;
   }
+  EXPECT_GE(onPavement, 40);
+  EXPECT_GE(offPavement, 20);  // in the squares and parks
 
   std::vector<SceneObject*> waypoints = Children("/Town/CarNav");
   ASSERT_GE(waypoints.size(), 8u);
@@ -61,6 +68,8 @@ TEST_F(TownNavTest, AgentsGetBetweenTargetsOverTheirOwnAreas) {
   const Trip trips[] = {
       {"/Town/WalkTargets/WalkTarget01", "/Town/WalkTargets/WalkTarget07", walker, 3.5f},  // across a road
       {"/Town/WalkTargets/WalkTarget00", "/Town/WalkTargets/WalkTarget18", walker, 3.5f},  // to the next row
+      {"/Town/WalkTargets/WalkTarget00", "/Town/WalkTargets/WalkTarget64", walker, 3.5f},  // into a square
+      {"/Town/WalkTargets/WalkTarget04", "/Town/WalkTargets/WalkTarget68", walker, 3.5f},  // into a park
       {"/Town/CarNav/CarNav00", "/Town/CarNav/CarNav03", kRoadOnly | NavAreaBit(kCrossing), 10},
   };
   for (const Trip& trip : trips) {

@@ -1,0 +1,162 @@
+// A person hurt, scared, struck by props, killed and cleared away.
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/population/Culler.h"
+#include "tests/game/population/PeopleFixture.h"
+
+namespace game::test {
+namespace {
+
+using engine::Vec3;
+
+enum class Reaction { None, Duck, Flee, Fight };
+
+Reaction ReactionOf(const ManAI& m, float speedBefore) {
+  if (m.IsChasingPlayer) return Reaction::Fight;
+  if (m.agent->speed == 0) return Reaction::Duck;
+  if (m.agent->speed == m.runSpeed) return Reaction::Flee;
+  return m.agent->speed == speedBefore ? Reaction::None : Reaction::Duck;
+}
+
+class ManAITest : public PeopleFixture {};
+
+// Only a person who was never hurt (exactly 100) reacts, and each draw lands on
+// one of the three reactions; a fighter shows the fist.
+TEST_F(ManAITest, OnlyTheFirstHitOnExactlyOneHundredDrawsAReaction) {
+  int seen[4] = {};
+  for (int i = 0; i < 40; ++i) {
+    ManAI* m = Walker(Vec3(0, 0, static_cast<float>(i)));
+    float before = m->agent->speed;
+    m->TakeDamage(1, Vec3(0), false);
+    Reaction r = ReactionOf(*m, before);
+    ++seen[static_cast<int>(r)];
+    EXPECT_EQ(m->hitTrigger->activeSelf(), r == Reaction::Fight);
+    EXPECT_FALSE(m->CanGreet);
+
+    // The second hit (99 health) draws nothing new.
+    float after = m->agent->speed;
+    bool fighting = m->IsChasingPlayer;
+    m->TakeDamage(1, Vec3(0), false);
+    EXPECT_EQ(m->agent->speed, after);
+    EXPECT_EQ(m->IsChasingPlayer, fighting);
+  }
+  EXPECT_EQ(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+  EXPECT_GT(seen[2], 0);
+  EXPECT_GT(seen[3], 0);
+
+  ManAI* hurt = Walker(Vec3(5, 0, 0));
+  hurt->health = 99;
+  float before = hurt->agent->speed;
+  hurt->TakeDamage(1, Vec3(0), false);
+  EXPECT_EQ(ReactionOf(*hurt, before), Reaction::None);
+}
+
+// A blast's 100 damage still draws the reaction, then kills at once: the
+// wanted level rises unless the draw made the person turn on the player.
+TEST_F(ManAITest, ABlastDrawsTheReactionThenKillsAndOnlyAPeacefulDeathCostsWantedLevel) {
+  int hostile = 0, peaceful = 0;
+  for (int i = 0; i < 12; ++i) {
+    ManAI* m = Walker(Vec3(static_cast<float>(i), 0, 0));
+    int level = gm->wantedLevel;
+    m->TakeDamage(100, Vec3(0, 0, 50), false);
+    EXPECT_FALSE(m->IsAlive);
+    EXPECT_EQ(m->object().tag, "NPC");
+    EXPECT_FALSE(m->collider->enabled());
+    EXPECT_EQ(gm->wantedLevel - level, m->IsChasingPlayer ? 0 : 1) << i;
+    (m->IsChasingPlayer ? hostile : peaceful)++;
+    gm->wantedLevel = 0;
+  }
+  EXPECT_GT(hostile, 0);
+  EXPECT_GT(peaceful, 0);
+}
+
+TEST_F(ManAITest, KillingAPersonWhoTurnedOnThePlayerCostsNoWantedLevel) {
+  ManAI* m = Walker(Vec3(0));
+  m->GoAfterPlayer();
+  m->TakeDamage(200, Vec3(0), true);
+  EXPECT_FALSE(m->IsAlive);
+  EXPECT_EQ(gm->wantedLevel, 0);
+  EXPECT_EQ(people->AlivePolice, 0);
+}
+
+// The death: the ragdoll takes over and takes the hit, cash drops, the person
+// leaves the manager's list; a second death does nothing.
+TEST_F(ManAITest, DeathHandsTheBodyToTheRagdollWhichTakesTheHit) {
+  ManAI* m = Walker(Vec3(0));
+  size_t walkers = people->alivePeople.size();
+  ASSERT_GE(m->bodies.size(), 10u);
+  EXPECT_EQ(m->bodies[0]->object().name, "Hips");
+  for (const auto& b : m->bodies) EXPECT_TRUE(b->isKinematic && !b->detectCollisions);
+
+  m->Die(Vec3(0, 0, 300), false, false);
+  EXPECT_TRUE(m->rig->activeSelf());
+  for (const auto& b : m->bodies) {
+    EXPECT_FALSE(b->isKinematic);
+    EXPECT_EQ(b->object().tag, "NPC");
+  }
+  EXPECT_GT(m->bodies[0]->velocity.z, 1);
+  EXPECT_EQ(people->alivePeople.size(), walkers - 1);
+  EXPECT_EQ(gm->wantedLevel, 0);  // a death the player is not blamed for
+
+  Vec3 hips = m->bodies[0]->transform().position();
+  Run(1);
+  EXPECT_GT(m->bodies[0]->transform().position().z, hips.z + 0.5f);  // thrown by the hit
+  m->Die(Vec3(0), true, false);
+  EXPECT_EQ(gm->wantedLevel, 0);
+}
+
+// Ten props dropped on a never-hurt person: each vanishes and does 10 damage.
+TEST_F(ManAITest, TenLooseObjectsKillAPersonWhoWasNeverHurt) {
+  ManAI* m = Walker(Vec3(0));
+  for (int hit = 1; hit <= 10; ++hit) {
+    SceneObject* ball = world.CreateObject("Snowball");
+    ball->tag = "Phzx";
+    ball->transform().SetPosition(Vec3(0.2f, 2.6f, 0));
+    ball->AddComponent<engine::BoxCollider>()->size = Vec3(0.2f);
+    ball->AddComponent<engine::RigidBody>();
+    Run(1);
+    EXPECT_FALSE(ball->activeSelf()) << hit;
+    EXPECT_EQ(m->health, 100 - 10 * hit);
+    EXPECT_EQ(m->IsAlive, hit < 10);
+  }
+}
+
+TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
+  ManAI* weak = Walker(Vec3(0));
+  weak->health = 10;
+  float before = weak->agent->speed;
+  EXPECT_FALSE(weak->GetScared());
+  EXPECT_EQ(weak->agent->speed, before);
+
+  ManAI* walker = Walker(Vec3(3, 0, 0));
+  EXPECT_FALSE(walker->GetScared());
+  EXPECT_EQ(walker->agent->speed, walker->runSpeed);
+  EXPECT_TRUE(walker->GetScared());
+  EXPECT_EQ(walker->health, 100);  // so a later first hit still draws
+}
+
+// The body is tested 13 s after death and every 3 s: it stays while the
+// player is within 40, goes (and a new walker comes) once the player is away.
+TEST_F(ManAITest, ABodyNearThePlayerStaysAndGoesOnceThePlayerIsAway) {
+  size_t walkers = people->alivePeople.size();
+  ManAI* m = Walker(Vec3(0, 0, 10));
+  ++walkers;
+  engine::Ref<SceneObject> body(&m->object());
+  m->TakeDamage(200, Vec3(0), false);
+  EXPECT_EQ(people->alivePeople.size(), walkers - 1);
+
+  playerObject->transform().SetPosition(Vec3(0, 0, 45));  // 35 from the body
+  Run(40);
+  ASSERT_TRUE(body);
+  playerObject->transform().SetPosition(Vec3(0, 0, 55));
+  Run(3.1f);
+  EXPECT_FALSE(body);
+  EXPECT_EQ(people->alivePeople.size(), walkers);
+}
+
+}  // namespace
+}  // namespace game::test
