@@ -306,7 +306,12 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
   engine::Transform* parent = door.transform().parent();
   MobileInputGet* car = parent ? parent->object().GetComponent<MobileInputGet>() : nullptr;
   if (gm && gm->carToDrive && car && gm->carToDrive.Get() != car) return;
+  // Likewise between a car's door and the helicopter's: the door entered last keeps the button.
+  const UIManager* ui = UIManager::Instance.Get();
+  const bool heliDoor = !car && parent && parent->object().GetComponent<engine::HeliController>();
+  if (heliDoor && ui && ui->vType == VehicleType::Car && gm && gm->carToDrive) return;
   if (gm) gm->carToDrive = nullptr;
+  if (car && ui && ui->vType == VehicleType::Helicopter) return;
   ShowHudElement(&UIManager::driveButton, false);
 }
 

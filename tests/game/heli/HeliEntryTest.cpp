@@ -73,6 +73,32 @@ TEST_F(HeliEntryTest, ItBreaksFencesAndTreesItFliesIntoAtAnySpeed) {
   }
 }
 
+TEST_F(HeliEntryTest, SteppingStraightBetweenACarsDoorAndTheHelicoptersKeepsTheButtonForTheNewOne) {
+  engine::HeliController* heli = Heli({0, 1.02f, 0});
+  MobileInputGet* car = Vehicle("hatchback.json", {-12, 1, 0});
+  Run(1);
+  const Vec3 heliDoor{-2.3f, 1, 0.4f}, carDoor{-14, 1, 0};
+  for (int round = 0; round < 2; ++round) {
+    body->transform().SetPosition(carDoor);
+    Run(0.2f);
+    ASSERT_EQ(gm->carToDrive.Get(), car);
+    body->transform().SetPosition(heliDoor);  // out of one door and into the other in a step
+    Run(0.2f);
+    EXPECT_TRUE(ui->driveButton->activeSelf()) << "round " << round;
+    EXPECT_EQ(ui->vType, VehicleType::Helicopter);
+    EXPECT_EQ(gm->heliToDrive.Get(), heli);
+    EXPECT_FALSE(gm->carToDrive) << "the car is no longer at hand";
+    body->transform().SetPosition(carDoor);
+    Run(0.2f);
+    EXPECT_TRUE(ui->driveButton->activeSelf()) << "round " << round;
+    EXPECT_EQ(ui->vType, VehicleType::Car);
+    EXPECT_EQ(gm->carToDrive.Get(), car);
+    body->transform().SetPosition({-6, 1, 10});  // away from both
+    Run(0.2f);
+    EXPECT_FALSE(ui->driveButton->activeSelf());
+  }
+}
+
 TEST_F(HeliEntryTest, ADoorOfNeitherACarNorAHelicopterShowsTheButtonAndSaysSo) {
   engine::HeliController* heli = Heli({10, 1.02f, 0});
   gm->heliToDrive = heli;
