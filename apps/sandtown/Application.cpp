@@ -9,6 +9,7 @@
 #include "engine/console/Console.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/platform/RemoteSettings.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +42,7 @@ int Application::Run() {
   frontend_ = CreateFrontend(options_);
   engine::DesktopOpener::SetHeadless(frontend_->headless());
   if (!options_.contentDir.empty()) engine::ContentRoot::Set(options_.contentDir);
+  if (auto news = engine::ContentRoot::Resolve("settings/remote-settings.json")) engine::RemoteSettings::SetServerFile(*news);
   engine::Random::Seed(options_.seed);
 
   world_ = std::make_unique<engine::World>();

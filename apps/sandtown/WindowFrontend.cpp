@@ -9,6 +9,7 @@
 
 #include "apps/sandtown/Options.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/DebugView.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Screen.h"
@@ -84,9 +85,22 @@ engine::GlContext* WindowFrontend::glContext() { return window_.get(); }
 bool WindowFrontend::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event);
+  // Every frame rather than on size events only: fullscreen switches do not
+  // always announce the size they end at.
+  UpdateScreenSize();
   if (settings_.pauseOnFocusLoss && !window_->Focused() && !window_->CloseRequested()) WaitForFocus();
   UpdateTextInput();
+  UpdateCursorLock();
   return !window_->CloseRequested();
+}
+
+// The game asks for the pointer (mouse look); SDL hides it and reports motion only.
+void WindowFrontend::UpdateCursorLock() {
+  const bool wanted = engine::Input::CursorLocked();
+  if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
+  if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0) return;
+  Log::Warning("the pointer cannot be held for mouse look: ", SDL_GetError());
+  engine::Input::SetCursorLocked(false);  // asked once, told once
 }
 
 void WindowFrontend::WaitForFocus() {
@@ -103,7 +117,6 @@ void WindowFrontend::Handle(const SDL_Event& event) {
   window_->HandleEvent(event);
   input_.Handle(event);
   if (event.type == SDL_KEYDOWN) HandleKey(event.key);
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
   for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
   input_.FeedTiltFromKeys();
 }
@@ -125,8 +138,8 @@ void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
 void WindowFrontend::UpdateScreenSize() {
   const int width = window_->Width(), height = window_->Height();
   if (width <= 0 || height <= 0) return;  // minimised
-  engine::Screen::SetSize(width, height);
   input_.SetWindowSize(width, height);
+  if (width != engine::Screen::width() || height != engine::Screen::height()) engine::Screen::SetSize(width, height);
 }
 
 void WindowFrontend::UpdateTextInput() {

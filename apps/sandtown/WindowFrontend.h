@@ -53,6 +53,7 @@ class WindowFrontend final : public Frontend {
   void HandleKey(const SDL_KeyboardEvent& key);
   void UpdateScreenSize();
   void UpdateTextInput();
+  void UpdateCursorLock();
   /// Waits, handling events, until the window has the focus again or is closed.
   void WaitForFocus();
 

@@ -15,6 +15,13 @@ constexpr double kStorey = 3.2;
 const char* const kGlass = "#2f4f6f";
 const char* const kRoof = "#6e6a66";
 
+// Glass that lights up at night: every window shares one material, lit by the effects manager.
+Json WindowGlass(V3 size) {
+  Json glass = Box(size, kGlass);
+  glass["sharedMaterial"] = "materials/town/window.json";
+  return glass;
+}
+
 // Everything is in the building's own frame: origin on the ground at the
 // middle of the footprint, front towards +z.
 
@@ -24,7 +31,7 @@ void AddWindows(Json& root, const Building& b) {
   int storeys = std::min(static_cast<int>(b.height / kStorey), 9);
   for (int f = 1; f < storeys; ++f)
     Add(Child(root, Object("Windows" + std::to_string(f), {0, kStorey * f + 1.4, front})),
-        Box({b.width - 1.6, 1.3, 0.08}, kGlass));
+        WindowGlass({b.width - 1.6, 1.3, 0.08}));
 }
 
 Json Solid(const Building& b) {

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/Helipad.h"
+#include "apps/towngen/HudBindings.h"
+#include "apps/towngen/LookoutApproach.h"
 #include "apps/towngen/Nodes.h"
 #include "apps/towngen/People.h"
 #include "apps/towngen/Population.h"
+#include "apps/towngen/StreetLamps.h"
 #include "apps/towngen/Templates.h"
 #include "apps/towngen/Vehicles.h"
 
@@ -52,7 +56,9 @@ Json HouseLight() {
   Json lamp = Object("HouseLight", {-kRoadHalf - kPavement / 2, kPavementTop, kRoadHalf + kPavement + 2});
   Add(lamp, BoxCollider({0.2, 4, 0.2}, {0, 2, 0}));
   Add(Child(lamp, Object("Post", {0, 2, 0})), Mesh("cylinder", {0.15, 2, 0.15}, "#3c3c3c"));
-  Add(Child(lamp, Object("Bulb", {0, 4.1, 0})), Mesh("sphere", {0.5, 0.5, 0.5}, "#fff2b0"));
+  Json bulb = Mesh("sphere", {0.5, 0.5, 0.5}, "#fff2b0");
+  bulb["sharedMaterial"] = "materials/town/lamp.json";  // lit at night
+  Add(Child(lamp, Object("Bulb", {0, 4.1, 0})), bulb);
   return lamp;
 }
 
@@ -114,20 +120,20 @@ Json Player() {
 }
 
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
-Json Hud() { return Json{{"template", "templates/hud/hud.json"}}; }
+Json Hud() { return Json{{"template", "templates/hud/hud.json"}, {"overrides", HudBindings()}}; }
 
 // A lookout outside the ring, north of the centre: a ramp up to a platform
 // high enough that jumping off it hurts.
 Json Lookout() {
-  constexpr double kTop = 12, kRun = 24, kSide = 6, kZ = kLookoutZ;
+  using namespace lookout;
   Json lookout = Object("Lookout");
   Child(lookout, SolidBox("Tower", {0, kTop / 2, kZ}, {kSide, kTop, kSide}, "#8a8f96"));
   const double slope = std::atan2(kTop, kRun) * 180 / M_PI;
   const double length = std::hypot(kTop, kRun) + 0.6;  // a little onto the platform and the ground
   Json ramp = Object("Ramp", {-kSide / 2 - kRun / 2, kTop / 2 - 0.2, kZ});
   Turn(ramp, {0, 0, slope});
-  Add(ramp, Box({length, 0.4, 3}, "#6f747b"));
-  Add(ramp, BoxCollider({length, 0.4, 3}));
+  Add(ramp, Box({length, 0.4, kRampWidth}, "#6f747b"));
+  Add(ramp, BoxCollider({length, 0.4, kRampWidth}));
   Child(lookout, ramp);
   return lookout;
 }
@@ -195,6 +201,9 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Spooky(plan));
   Child(town, Lookout());
   Child(town, VehiclesObject());
+  Child(town, LookoutApproach());
+  Child(town, BoundaryObject());
+  Child(town, StreetLampsObject());
   Child(town, HelipadObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
                                        ChaseCamera(), HeliCamera()})}};

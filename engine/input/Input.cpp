@@ -31,6 +31,8 @@ struct InputState {
   TouchTracker touches;
   Vec2 mousePosition{0.0f}, fedMousePosition{0.0f};
   Vec2 mouseDelta{0.0f}, fedMouseDelta{0.0f};
+  float scroll = 0.0f, fedScroll = 0.0f;
+  bool cursorLocked = false;
   Vec3 acceleration = kFaceUp, fedAcceleration = kFaceUp;
   std::unordered_set<std::string> reported;
   std::shared_ptr<const InputBindings> bindings;
@@ -207,6 +209,12 @@ void Input::SetMouseButton(int button, bool down) {
   if (auto key = MouseButtonKey(button)) SetKey(*key, down);
 }
 
+float Input::MouseScroll() { return State().scroll; }
+void Input::AddMouseScroll(float steps) { State().fedScroll += steps; }
+
+bool Input::CursorLocked() { return State().cursorLocked; }
+void Input::SetCursorLocked(bool locked) { State().cursorLocked = locked; }
+
 Vec3 Input::Acceleration() { return State().acceleration; }
 
 void Input::SetAcceleration(Vec3 acceleration) { State().fedAcceleration = acceleration; }
@@ -218,6 +226,8 @@ void Input::BeginFrame(float deltaTime) {
   state.mousePosition = state.fedMousePosition;
   state.mouseDelta = state.fedMouseDelta;
   state.fedMouseDelta = Vec2(0.0f);
+  state.scroll = state.fedScroll;
+  state.fedScroll = 0.0f;
   state.acceleration = state.fedAcceleration;
   state.touches.BeginFrame(deltaTime);
   // The bindings read this frame's keys and feed the virtual controls, which

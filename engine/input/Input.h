@@ -87,6 +87,14 @@ class Input {
   /// Adds movement (pixels, y up) to what "Mouse X" and "Mouse Y" report next frame.
   static void AddMouseDelta(Vec2 delta);
   static void SetMouseButton(int button, bool down);
+  /// Wheel steps this frame: positive away from the user (up), negative toward.
+  static float MouseScroll();
+  static void AddMouseScroll(float steps);
+
+  /// The pointer is held by the game (mouse look): the window hides it and
+  /// reports only its movement, and the UI takes no clicks from it.
+  static bool CursorLocked();
+  static void SetCursorLocked(bool locked);
 
   // --- Accelerometer ---
 

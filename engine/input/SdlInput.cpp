@@ -132,6 +132,11 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleMouse(event); break;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      Input::AddMouseScroll(static_cast<float>(event.wheel.y) *
+                            (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(event); break;
@@ -173,23 +178,28 @@ void SdlInput::Handle(const SDL_Event& event) {
 void SdlInput::HandleMouse(const SDL_Event& event) {
   // Touch screens also send mouse events; their fingers come separately.
   if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+  if (Input::CursorLocked() && mouseDragging_) {
+    mouseDragging_ = false;  // the look drag gives way to the mouse look
+    Input::TouchCancel(kMouseFingerId);
+  }
   if (event.type == SDL_MOUSEMOTION) {
+    Input::AddMouseDelta({static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
+    if (Input::CursorLocked()) return;  // a held pointer has no place on the screen
     const Vec2 position = FromWindow(static_cast<float>(event.motion.x),
                                      static_cast<float>(event.motion.y));
     Input::SetMousePosition(position);
-    Input::AddMouseDelta({static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
     if (mouseDragging_) Input::TouchMove(kMouseFingerId, position.x, position.y);
     return;
   }
   const SDL_MouseButtonEvent& button = event.button;
   const Vec2 position = FromWindow(static_cast<float>(button.x), static_cast<float>(button.y));
   const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-  Input::SetMousePosition(position);
+  if (!Input::CursorLocked()) Input::SetMousePosition(position);
   auto index = MouseButtonIndex(button.button);
   if (!index) return;
   if (auto key = MouseButtonKey(*index)) held_[static_cast<size_t>(*key)] = down;
   Input::SetMouseButton(*index, down);
-  if (*index != 0) return;
+  if (*index != 0 || Input::CursorLocked()) return;
   // The look area: right of the first third, in whole pixels.
   if (down && !mouseDragging_ && button.x > width_ / 3) {
     mouseDragging_ = true;

@@ -5,6 +5,8 @@
 // window as a touch (the look area), real touches, game controller sticks
 // and buttons, the accelerometer where the machine has one, and typed text.
 // Window positions (top-left origin) become pixels from the bottom-left.
+// While the game holds the pointer (Input::CursorLocked) the mouse only
+// moves "Mouse X" and "Mouse Y" and presses its buttons as keys.
 //
 // Handle() needs no window or SDL_Init, so tests feed it events they build.
 #include <SDL.h>
@@ -17,13 +19,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
+#include "engine/input/Touch.h"
 
 namespace engine {
 
 class SdlInput {
  public:
   /// The finger id of the mouse's look-area drag.
-  static constexpr int kMouseFingerId = 100;
+  static constexpr int kMouseFingerId = kMouseTouchId;
 
   SdlInput();
   ~SdlInput();

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+/// The finger id of the touch a desktop mouse's drag on the look area makes.
+/// It is for the view alone: the UI takes the mouse as its own pointer.
+inline constexpr int kMouseTouchId = 100;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

@@ -1,7 +1,10 @@
 // Queries of PhysicsWorld: rays, segments and sphere overlaps, on Bullet's
 // broadphase and shapes, with layer masks and the trigger choice.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/BulletMath.h"
@@ -20,7 +23,9 @@ constexpr float kLongestRay = 10000;
 
 // Bullet's default ray test against convex shapes (subsimplex) misplaces hits on
 // large boxes by decimetres (a ground box of 2 km read 0.1–0.25 m too high); the
-// GJK cast is exact to Bullet's tolerance.
+// GJK cast is closer but now and then misses a large thin box altogether (a
+// field of 1200 m by 1 m). Boxes, the ground and most of the town, are met by an
+// exact slab test instead; other convex shapes take the GJK cast.
 constexpr unsigned kPreciseConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 struct RayFilter {
@@ -28,6 +33,7 @@ struct RayFilter {
   bool triggers;
   btVector3 origin;
   const btCollisionObject* skip = nullptr;
+  btVector3 end{0, 0, 0};
 
   bool Passes(const btBroadphaseProxy* proxy) const {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -50,14 +56,60 @@ struct Found {
   btVector3 normal;
 };
 
+/// Where the segment from `from` to `to` enters the box, as a fraction of it,
+/// with the face's world normal; none when it misses or starts inside.
+std::optional<std::pair<btScalar, btVector3>> SegmentIntoBox(const btCollisionObject& o, const btBoxShape& box,
+                                                             btVector3 from, btVector3 to) {
+  const btTransform& pose = o.getWorldTransform();
+  btTransform inverse = pose.inverse();
+  btVector3 a = inverse * from, d = inverse * to - a, half = box.getHalfExtentsWithMargin();
+  btScalar enter = 0, leave = 1;
+  int face = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (btFabs(d[k]) < SIMD_EPSILON) {
+      if (a[k] < -half[k] || a[k] > half[k]) return std::nullopt;
+      continue;
+    }
+    btScalar t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) enter = t0, face = k;
+    leave = std::min(leave, t1);
+    if (enter > leave) return std::nullopt;
+  }
+  if (face < 0) return std::nullopt;  // starts inside
+  btVector3 normal(0, 0, 0);
+  normal[face] = d[face] > 0 ? -1 : 1;
+  return std::make_pair(enter, pose.getBasis() * normal);
+}
+
+/// The ray callbacks' shared part: the filter, and boxes met exactly.
+class FilteredRay : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit FilteredRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!filter_.Passes(proxy)) return false;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;  // Bullet's own test
+    auto hit = SegmentIntoBox(*o, *static_cast<const btBoxShape*>(o->getCollisionShape()), filter_.origin, filter_.end);
+    if (hit) {
+      btCollisionWorld::LocalRayResult result(o, nullptr, hit->second, hit->first);
+      // Bullet asks through a const call; the result is the callback's own to take.
+      const_cast<FilteredRay*>(this)->addSingleResult(result, true);
+    }
+    return false;
+  }
+
+ protected:
+  RayFilter filter_;
+};
+
 btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorld) {
   return normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
 }
 
-class NearestRay final : public btCollisionWorld::RayResultCallback {
+class NearestRay final : public FilteredRay {
  public:
-  explicit NearestRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
+  using FilteredRay::FilteredRay;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);
     if (!s || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -68,15 +120,11 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
   std::optional<Found> found;
-
- private:
-  RayFilter filter_;
 };
 
-class EveryRay final : public btCollisionWorld::RayResultCallback {
+class EveryRay final : public FilteredRay {
  public:
-  explicit EveryRay(RayFilter filter) : filter_(filter) { m_flags |= kPreciseConvexRays; }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Passes(proxy); }
+  using FilteredRay::FilteredRay;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     ColliderSlot* s = filter_.Accept(r);
     if (!s) return m_closestHitFraction;
@@ -86,9 +134,6 @@ class EveryRay final : public btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
   std::vector<Found> found;
-
- private:
-  RayFilter filter_;
 };
 
 class SphereCandidates final : public btBroadphaseAabbCallback {
@@ -128,7 +173,7 @@ std::optional<RaycastHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, flo
   float length = std::min(maxDistance, kLongestRay);
   bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
   btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
-  NearestRay callback({layerMask, withTriggers, from});
+  NearestRay callback({layerMask, withTriggers, from, nullptr, to});
   bullet_->world.rayTest(from, to, callback);
   if (!callback.found) return std::nullopt;
   return MakeHit(*callback.found, origin, dir, length);
@@ -142,7 +187,7 @@ std::optional<RaycastHit> PhysicsWorld::RayCastIgnoring(const RigidBody& ignore,
   float length = std::min(maxDistance, kLongestRay);
   btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
   const btCollisionObject* own = ignore.slot_ ? ignore.slot_->body.get() : nullptr;
-  NearestRay callback({layerMask, false, from, own});
+  NearestRay callback({layerMask, false, from, own, to});
   bullet_->world.rayTest(from, to, callback);
   if (!callback.found) return std::nullopt;
   return MakeHit(*callback.found, origin, dir, length);
@@ -156,7 +201,7 @@ std::vector<RaycastHit> PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, fl
   float length = std::min(maxDistance, kLongestRay);
   bool withTriggers = triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
   btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * length);
-  EveryRay callback({layerMask, withTriggers, from});
+  EveryRay callback({layerMask, withTriggers, from, nullptr, to});
   bullet_->world.rayTest(from, to, callback);
   std::stable_sort(callback.found.begin(), callback.found.end(),
                    [](const Found& a, const Found& b) { return a.fraction < b.fraction; });

@@ -17,6 +17,7 @@ using Json = nlohmann::json;
 struct SettingsState {
   bool loaded = false;
   Json values = Json::object();
+  std::string serverFile;
 };
 
 SettingsState& State() {
@@ -24,8 +25,12 @@ SettingsState& State() {
   return state;
 }
 
-Json Read(const std::string& path) {
+Json Read(std::string path) {
   std::error_code error;
+  const std::string& server = State().serverFile;
+  if (!std::filesystem::exists(path, error) && !server.empty() && std::filesystem::exists(server, error)) {
+    path = server;  // nothing fetched before: the first fetch brings the server's own answers
+  }
   if (!std::filesystem::exists(path, error)) {
     Log::Info("remote settings (desktop stand-in): no ", path, "; every setting takes its default");
     return Json::object();
@@ -90,6 +95,8 @@ void RemoteSettings::Reload() {
   state.values = Read(FilePath());
   state.loaded = true;
 }
+
+void RemoteSettings::SetServerFile(std::string path) { State().serverFile = std::move(path); }
 
 std::string RemoteSettings::FilePath() { return Paths::DataDir() + "/remote-settings.json"; }
 

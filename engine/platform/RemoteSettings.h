@@ -1,7 +1,9 @@
 #pragma once
 // Remote-settings stand-in: answers from DataDir()/remote-settings.json, a
-// JSON object read once, as if it were the last successful fetch. Missing
-// file, missing key or a value of another type: the caller's default.
+// JSON object read once, as if it were the last successful fetch. Without
+// that file it answers from the server file the game ships (SetServerFile),
+// as a first fetch would. Missing files, missing key or a value of another
+// type: the caller's default.
 #include <string>
 
 namespace engine {
@@ -19,6 +21,9 @@ class RemoteSettings {
 
   /// Reads the file again (from the current data folder).
   static void Reload();
+  /// The shipped answers of the server ("" for none), read when the data
+  /// folder holds no earlier fetch; takes effect at the next Reload.
+  static void SetServerFile(std::string path);
   /// The file the settings come from.
   static std::string FilePath();
 };

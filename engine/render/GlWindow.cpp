@@ -109,11 +109,15 @@ void GlWindow::HandleEvent(const SDL_Event& event) {
 }
 
 void GlWindow::SetFullscreen(bool on) {
+  if (on && !fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
   // Desktop fullscreen keeps the display mode, so switching is instant.
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning("Fullscreen ", (on ? "on" : "off"), " failed: ", SDL_GetError());
     return;
   }
+  // Back in a window, SDL may keep the fullscreen size (without a window
+  // manager it always does): ask for the window's own size again.
+  if (!on && fullscreen_ && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
   fullscreen_ = on;
 }
 

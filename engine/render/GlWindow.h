@@ -62,6 +62,7 @@ class GlWindow final : public GlContext {
   void* context_ = nullptr;  // SDL_GLContext
   bool focused_ = true;
   bool fullscreen_ = false;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to come back to from fullscreen
   bool closeRequested_ = false;
 };
 

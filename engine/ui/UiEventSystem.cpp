@@ -70,6 +70,9 @@ void UiEventSystem::ProcessTouches() {
   std::vector<int> seen;
   for (const Touch& touch : Input::Touches()) {
     int id = touch.fingerId;
+    // The mouse's look drag: the mouse itself is already the pointer of its
+    // click, and one click must not press a button twice.
+    if (id == kMouseTouchId) continue;
     seen.push_back(id);
     bool known = std::find(touchIds_.begin(), touchIds_.end(), id) != touchIds_.end();
     router_.Move(id, 0, touch.position);
@@ -98,6 +101,11 @@ int UiEventSystem::MouseClickCount(int button) {
 }
 
 void UiEventSystem::ProcessMouse() {
+  if (Input::CursorLocked()) {
+    // The game holds the pointer for looking: it is over nothing and presses nothing.
+    for (int b = 0; b < kMouseButtons; ++b) router_.Remove(MousePointerId(b));
+    return;
+  }
   Vec2 position = Input::MousePosition();
   if (!mouseSeen_) {
     bool pressed = false;

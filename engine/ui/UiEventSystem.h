@@ -9,7 +9,9 @@
 // Fingers are pointers with their finger ids; the mouse buttons are
 // pointers -1 (left), -2 (right) and -3 (middle), and only the left one
 // makes elements enter and exit. The mouse counts once it has moved or been
-// pressed, so a headless run never hovers over the screen's corner.
+// pressed, so a headless run never hovers over the screen's corner. The touch
+// a window makes of the mouse's look drag is left out (the mouse is already
+// the pointer), and a pointer held for mouse look is no pointer at all.
 #include <vector>
 
 #include "engine/core/Object.h"

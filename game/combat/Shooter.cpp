@@ -65,6 +65,12 @@ void PlayBlood(Vec3 pos) {
 
 SceneObject& HitObject(const RaycastHit& hit) { return hit.collider->object(); }
 
+// While the hands hold something the fire control throws it (Thrower) and strikes nothing.
+bool HandsFull() {
+  GameManager* gm = GameManager::Instance.Get();
+  return gm && gm->player && gm->player->grabbedRB;
+}
+
 engine::RigidBody* BodyOf(const RaycastHit& hit) {
   return hit.rigidbody ? hit.rigidbody : hit.collider->attachedRigidbody();
 }
@@ -92,7 +98,7 @@ void Shooter::Gun() {
   if (look) look->recoil = 0;
   if (!CurrentGun) return;
   Weapon& gun = *CurrentGun;
-  if (Firetouch && Firetouch->pressed && gun.CanShoot) {
+  if (Firetouch && Firetouch->pressed && gun.CanShoot && !HandsFull()) {
     timer += engine::Time::deltaTime();
     if (timer > gun.timeGap) {
       if (gun.loadedBullets <= 0)

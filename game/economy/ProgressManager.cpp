@@ -38,9 +38,7 @@ void ProgressManager::OnDestroy() {
 void ProgressManager::InitScene() {}
 
 void ProgressManager::Restart() {
-  // The death may have come in slow motion, which shortens the physics step as well.
-  engine::Time::SetTimeScale(1);
-  engine::Time::SetFixedDeltaTime(kPhysicsStep);
+  engine::Time::SetTimeScale(1);  // the death may have come in slow motion
   ++deaths;
   engine::Log::Info("Deaths: ", deaths);
   StartLoading(kTownScene, 0);

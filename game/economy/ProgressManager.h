@@ -17,8 +17,6 @@ class ProgressManager : public engine::Behaviour {
 
   static constexpr int kMenuScene = 2;
   static constexpr int kTownScene = 3;
-  /// The physics step of normal time, which a restart after a slow-motion death restores.
-  static constexpr float kPhysicsStep = 0.02f;
 
   int deaths = 0;
   float drawDistanceMultiplyer = 1;

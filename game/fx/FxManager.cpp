@@ -333,7 +333,21 @@ void FxManager::UpdateEnvironment() {
     ahead.y = 0;
     starPs->transform().SetPosition(Vec3(p.x, height, p.z) + ahead);
   }
-  if (snowPs) snowPs->simulationSpeed = speed / 80 + 1;
+  if (snowPs) {
+    snowPs->simulationSpeed = speed / 80 + 1;
+    PlaceSnow(player);
+  }
+}
+
+// The snow falls round the player wherever the player goes, and takes the
+// town's sprite tint, so at night it is dim flakes and not bright specks.
+void FxManager::PlaceSnow(const PlayerController* player) {
+  if (!snowColor_) snowColor_ = snowPs->startColor;
+  if (player) snowPs->transform().SetPosition(player->transform().position() + Vec3(0, kSnowHeight, 0));
+  auto tinted = [this](engine::Color c) {
+    return engine::Color{c.r * treeTint.r, c.g * treeTint.g, c.b * treeTint.b, c.a};
+  };
+  snowPs->startColor = engine::MinMaxColor(tinted(snowColor_->min), tinted(snowColor_->max));
 }
 
 void FxManager::ApplyLighting() {

@@ -4,11 +4,13 @@
 // look (driven by its animator's "DayNight" clip), swinging doors, spinning
 // props, night-time noises and an ambient helicopter passing over.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/particles/ParticleTypes.h"
 #include "game/fx/Spinner.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ class Texture;
 namespace game {
 
 class Look;
+class PlayerController;
 
 class FxManager : public engine::Behaviour {
   ENGINE_CLASS(FxManager, engine::Behaviour)
@@ -104,7 +107,10 @@ class FxManager : public engine::Behaviour {
   engine::AudioMixer* Mixer() const;
   /// The scene's ambient light, sky and sun, from the day-night values.
   void ApplyLighting();
+  void PlaceSnow(const PlayerController* player);
 
+  static constexpr float kSnowHeight = 12;  // the snow's emitter above the player
+  std::optional<engine::MinMaxColor> snowColor_;  // as authored, before the tint
   engine::Color ambientBefore_;
   bool litTheScene_ = false;
 };

@@ -51,8 +51,8 @@ TEST_F(AnimContentTest, DayNightClipDrivesTheEffectsManagerAndCallsSwitchDayAtDa
   Run(1.0f);
   EXPECT_NEAR(fx->ambientColor.r, day.r, 1e-3f);
 
-  a->speed = 60;  // a minute of the day per second
-  Run(5.0f);      // past dusk (20:00)
+  a->speed = 180;  // the half-hour day at 2.4 hours a second
+  Run(5.0f);       // past dusk (20:00)
   EXPECT_GT(fx->MyTime, 20);
   EXPECT_FALSE(fx->IsDay);
   EXPECT_EQ(fx->switchedWithDay, (std::vector<bool>{false}));

@@ -39,6 +39,21 @@ TEST_F(QueriesTest, RaysMeetALargeGroundBoxAtItsSurface) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_NEAR(all[0].distance, 0.7f, 1e-3f) << x;
   }
+  // A long thin field beyond the town, where Bullet's own cast missed now and then.
+  Box("Field", Vec3(0, -0.5f, 375), Vec3(1200, 1, 450));
+  for (float x : {-145.0f, 0.0f, 137.0f, 590.0f})
+    for (float z : {151.0f, 500.0f, 590.0f, 599.0f}) {
+      auto down = Physics::RayCast(Vec3(x, 0.4f, z), Vec3(0, -1, 0), 2);
+      ASSERT_TRUE(down) << x << ", " << z;
+      EXPECT_NEAR(down->point.y, 0, 1e-3f) << x << ", " << z;
+      EXPECT_NEAR(down->normal.y, 1, 1e-4f);
+    }
+  // From the side, a ray meets the face it enters, and none starts inside.
+  auto side = Physics::RayCast(Vec3(-700, -0.5f, 300), Vec3(1, 0, 0), 200);
+  ASSERT_TRUE(side);
+  EXPECT_NEAR(side->point.x, -600, 1e-2f);
+  EXPECT_NEAR(side->normal.x, -1, 1e-4f);
+  EXPECT_FALSE(Physics::RayCast(Vec3(0, -0.5f, 300), Vec3(0, 0, 1), 50));
 }
 
 TEST_F(QueriesTest, RayCastIgnoringSkipsOnlyThatBodysColliders) {

@@ -29,6 +29,7 @@ class PlatformTest : public ::testing::Test {
     Paths::SetDataDir(root + "/data");
     Paths::SetConfigDir(root + "/config");
     Prefs::Load(Paths::ConfigDir() + "/prefs.json");
+    RemoteSettings::SetServerFile("");
     RemoteSettings::Reload();
     AdService::Reset();
     DesktopOpener::SetHeadless(true);

@@ -20,6 +20,17 @@ TEST_F(RemoteSettingsTest, AbsentFileGivesDefaults) {
   EXPECT_EQ(RemoteSettings::GetFloat("f", 0.5f), 0.5f);
 }
 
+TEST_F(RemoteSettingsTest, TheShippedServerFileAnswersUntilTheDataFolderHoldsAFetch) {
+  const std::string server = root + "/server.json";
+  std::ofstream(server) << R"({"news": "Shipped$news"})";
+  RemoteSettings::SetServerFile(server);
+  RemoteSettings::Reload();
+  EXPECT_EQ(RemoteSettings::GetString("news", kNewsDefault), "Shipped$news");
+  Write(R"({"news": "Fetched"})");
+  RemoteSettings::Reload();
+  EXPECT_EQ(RemoteSettings::GetString("news", kNewsDefault), "Fetched");
+}
+
 TEST_F(RemoteSettingsTest, AnswersFromTheFileWithDefaultsForMissingOrMistypedKeys) {
   Write(R"({"news": "Big sale$Today only", "n": 3, "f": 2.5, "whole": 2, "on": true, "off": 0, "big": 1e12})");
   RemoteSettings::Reload();

@@ -83,6 +83,19 @@ TEST_F(ShooterTest, HoldingFiresAtOnceThenEveryWholeNumberOfFramesPastTheGap) {
   EXPECT_EQ(pistol->loadedBullets, before - 1);
 }
 
+TEST_F(ShooterTest, WhileTheHandsHoldABodyTheFireControlStrikesNothing) {
+  Select(pistol);
+  world.Frame(kFrame);
+  pistol->magSize = pistol->loadedBullets = 50;
+  player->grabbedRB = world.CreateObject("Held")->AddComponent<engine::RigidBody>();
+  fire->pressed = true;
+  Run(0.3f);
+  EXPECT_EQ(pistol->loadedBullets, 50);
+  player->grabbedRB = nullptr;  // thrown: the gun is free again
+  world.Frame(kFrame);
+  EXPECT_EQ(pistol->loadedBullets, 49);
+}
+
 TEST_F(ShooterTest, EmptyMagazineStartsOneReloadAndAnEmptyReserveNone) {
   Select(pistol);
   world.Frame(kFrame);

@@ -39,12 +39,10 @@ class ProgressTest : public FlowTest {
 TEST_F(ProgressTest, RestartCountsTheDeathAndReloadsTheTownOnceWithTimeRunning) {
   ASSERT_TRUE(engine::SceneManager::LoadNow("Town"));
   ASSERT_EQ(TownProbe::made, 1);
-  engine::Time::SetTimeScale(0.2f);  // died in slow motion, which shortens the physics step too
-  engine::Time::SetFixedDeltaTime(0.004f);
+  engine::Time::SetTimeScale(0.2f);  // died in slow motion
   engine::LogCapture log;
   progress->Restart();
   EXPECT_EQ(engine::Time::timeScale(), 1);
-  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), ProgressManager::kPhysicsStep);
   EXPECT_TRUE(log.Contains("Deaths: 1"));
   EXPECT_TRUE(loader->IsLoading);
   Frame();

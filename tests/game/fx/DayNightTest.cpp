@@ -1,8 +1,10 @@
 #include "FxFixture.h"
+#include "game/fx/NightGlow.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
@@ -49,6 +51,13 @@ TEST_F(DayNightTest, TheClipStartsMidMorningAndTheManagerTintsTheTown) {
   EXPECT_FLOAT_EQ(sound->nightAmb->volume, 0);
 }
 
+TEST_F(DayNightTest, ADayLastsHalfAnHour) {
+  Run(0.1f);
+  const float start = fx->MyTime;
+  Run(30);  // half a minute: a sixtieth of the day
+  EXPECT_NEAR(fx->MyTime - start, 24.0f / 60, 0.01f);
+}
+
 TEST_F(DayNightTest, DuskShowsTheNightSceneryAndSwapsTheAmbienceQuickly) {
   Run(0.1f);
   fx->anim->speed = 60;  // a minute of the day each second
@@ -81,7 +90,7 @@ TEST_F(DayNightTest, TheClockDrivesTheRenderersAmbientLightSkyAndSun) {
 
   fx->anim->speed = 60;
   ASSERT_TRUE(RunUntilDay(false));
-  Run(0.6f);  // the dusk fade is over by 21:00
+  Run(1.3f);  // the dusk fade is over by 21:00
   EXPECT_LT(sun->intensity, 0.15f);  // moonlight
   EXPECT_LT(sun->intensity, morning);
   EXPECT_LT(RenderSettings::ambientLight.r, 0.3f);
@@ -89,6 +98,51 @@ TEST_F(DayNightTest, TheClockDrivesTheRenderersAmbientLightSkyAndSun) {
   world.DestroyImmediate(&fx->object());  // leaving the town
   EXPECT_FALSE(RenderSettings::skybox);
   EXPECT_EQ(RenderSettings::ambientLight, before);
+}
+
+TEST_F(DayNightTest, WindowsAndLampsLightUpAtNightAndGoOutByDay) {
+  auto* glow = fx->object().AddComponent<NightGlow>();
+  glow->windowMat = std::make_shared<engine::Material>();
+  glow->lampMat = std::make_shared<engine::Material>();
+  glow->stars = world.CreateObject("StarPs")->AddComponent<engine::ParticleSystem>();
+  glow->stars->startColor = engine::MinMaxColor(Color{1, 1, 1, 1});
+  auto lit = [](const std::shared_ptr<engine::Material>& m) { return m->emission().r + m->emission().g; };
+  Run(0.25f);
+  EXPECT_EQ(lit(glow->windowMat), 0);
+  EXPECT_EQ(lit(glow->lampMat), 0);
+  EXPECT_EQ(glow->stars->startColor.max.a, 0);  // no stars by day
+  fx->anim->speed = 60;
+  ASSERT_TRUE(RunUntilDay(false));
+  fx->anim->speed = 1;
+  Run(glow->fadeSeconds / 2);
+  EXPECT_GT(lit(glow->lampMat), 0.3f);  // fading in
+  EXPECT_LT(lit(glow->lampMat), 1.5f);
+  Run(glow->fadeSeconds / 2 + 1);
+  EXPECT_GT(lit(glow->windowMat), 1.0f);
+  EXPECT_GT(lit(glow->lampMat), 1.5f);
+  EXPECT_EQ(glow->stars->startColor.max.a, 1);
+  fx->anim->speed = 60;
+  ASSERT_TRUE(RunUntilDay(true));
+  fx->anim->speed = 1;
+  Run(glow->fadeSeconds + 1);
+  EXPECT_EQ(lit(glow->windowMat), 0);
+}
+
+TEST_F(DayNightTest, SnowFallsRoundThePlayerAndIsDimAtNight) {
+  auto* snow = world.CreateObject("SnowPs")->AddComponent<engine::ParticleSystem>();
+  snow->startColor = engine::MinMaxColor(Color{1, 1, 1, 1});
+  fx->snowPs = snow;
+  player->transform().SetPosition({80, 0, -40});
+  Run(0.25f);
+  Vec3 above = snow->transform().position();
+  EXPECT_NEAR(above.x, 80, 0.01f);
+  EXPECT_NEAR(above.z, -40, 0.01f);
+  EXPECT_GT(above.y, 5);
+  EXPECT_GT(snow->startColor.max.r, 0.9f);  // by day
+  fx->anim->speed = 60;
+  ASSERT_TRUE(RunUntilDay(false));
+  Run(1.5f);
+  EXPECT_LT(snow->startColor.max.r, 0.5f);
 }
 
 TEST_F(DayNightTest, NightNoisesAreSometimesThunderWithALightningFlash) {

@@ -5,6 +5,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "game/core/GameManager.h"
 #include "game/player/Grabber.h"
+#include "game/player/Thrower.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace game::test {
@@ -69,6 +70,33 @@ TEST_F(GrabDropTest, NothingInViewOrNothingHeldDoesNothing) {
   player->Grab();
   EXPECT_FALSE(player->grabbedRB);
   EXPECT_FALSE(grabber->IsGrabbing);
+}
+
+TEST_F(GrabDropTest, LettingGoThrowsAlongTheViewUnlessLookingSteeplyDown) {
+  auto* thrower = body->AddComponent<Thrower>();
+  const struct {
+    float pitch;
+    bool thrown;
+  } cases[] = {{0, true}, {-30, true}, {70, false}};
+  for (auto c : cases) {
+    look->pitch = c.pitch;
+    Run(0.5f);
+    crateBody->velocity = engine::Vec3(0);
+    crateBody->transform().SetPosition(eyes->transform().position() + eyes->transform().forward() * 4.0f);
+    Step();
+    player->Grab();
+    ASSERT_TRUE(player->grabbedRB) << c.pitch;
+    Step();
+    player->Drop();
+    Step();
+    const engine::Vec3 forward = eyes->transform().forward();
+    const float along = glm::dot(crateBody->velocity, forward);
+    if (c.thrown) {
+      EXPECT_NEAR(along, thrower->throwSpeed + thrower->lift * forward.y, 1.0f) << c.pitch;
+    } else {
+      EXPECT_LT(glm::length(crateBody->velocity), 3.0f) << c.pitch;
+    }
+  }
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(HudTemplateTest, EveryElementIsWiredAndTheAnimationsShow) {
     auto* const* o = v.As<engine::Object*>();
     EXPECT_TRUE(o && *o) << field->name;
   }
-  EXPECT_EQ(hud->tutPages.size(), 2u);
+  EXPECT_EQ(hud->tutPages.size(), 5u);
   EXPECT_FALSE(hud->actionMsgs.empty());
   EXPECT_TRUE(engine::Input::IsAxisRegistered("Horizontal"));
   EXPECT_TRUE(engine::Input::IsAxisRegistered("Vertical"));

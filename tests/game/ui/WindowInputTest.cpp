@@ -1,0 +1,230 @@
+// The windowed input path on the real HUD and player: SDL events pushed into
+// SDL's own queue (the dummy video driver needs no display), polled and fed
+// through the desktop's input source, the input state and the UI's event
+// system, as the game's window does every frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/combat/Shooter.h"
+#include "game/combat/Weapon.h"
+#include "game/core/GameManager.h"
+#include "game/economy/MyPlayerPrefs.h"
+#include "game/player/Look.h"
+#include "game/player/MouseLook.h"
+
+namespace game::test {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr float kFrame = 1 / 60.0f;
+// The centre of the "武器 ▶" button in window pixels (top-left origin): the
+// on-foot controls are laid out from the bottom-right corner.
+constexpr int kNextWeaponX = kWidth - 150, kNextWeaponY = kHeight - 320;
+
+class WindowInputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    sdlReady = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    if (!sdlReady) GTEST_SKIP() << "SDL's dummy video driver: " << SDL_GetError();
+    engine::Log::SetStderr(false);
+    engine::Random::Seed(3);
+    engine::Input::Reset();
+    prefsFile = std::filesystem::path(::testing::TempDir()) / "window_input_prefs";
+    std::filesystem::remove(prefsFile);
+    engine::Prefs::Load(prefsFile.string());
+    engine::Prefs::SetInt(MyPlayerPrefs::SessionCount, 1);  // no tutorial over the controls
+    engine::Screen::SetSize(kWidth, kHeight);
+    source.SetWindowSize(kWidth, kHeight);
+    engine::PhysicsWorld::Attach(world);
+    engine::Template::Load("templates/player/player.json")->Instantiate();
+    engine::Template::Load("templates/hud/hud.json")->Instantiate();
+    world.CreateObject("GameManager")->AddComponent<GameManager>();
+    shooter = GameManager::Instance->shooter;
+    ASSERT_TRUE(shooter);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Frames(2);
+  }
+
+  void TearDown() override {
+    engine::Input::Reset();
+    engine::Prefs::Reset();
+    std::filesystem::remove(prefsFile);
+  }
+
+  /// Frames as the window runs them: poll SDL's queue, then the frame.
+  void Frames(int n) {
+    for (int k = 0; k < n; ++k) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) source.Handle(e);
+      engine::Input::BeginFrame(kFrame);
+      world.Frame(kFrame);
+    }
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void MouseMove(int x, int y, int dx = 0, int dy = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x, e.motion.y = y, e.motion.xrel = dx, e.motion.yrel = dy;
+    Push(e);
+  }
+  static void MouseButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button, e.button.x = x, e.button.y = y, e.button.clicks = 1;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Push(e);
+  }
+  static void Finger(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1, e.tfinger.fingerId = 7;
+    e.tfinger.x = static_cast<float>(x) / kWidth, e.tfinger.y = static_cast<float>(y) / kHeight;
+    Push(e);
+  }
+  static void Key(SDL_Scancode code) {
+    SDL_Event e{};
+    e.key.keysym.scancode = code;
+    e.type = SDL_KEYDOWN;
+    Push(e);
+    e.type = SDL_KEYUP;
+    Push(e);
+  }
+  static void Wheel(int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    Push(e);
+  }
+
+  Weapon* Current() const { return shooter->CurrentGun.Get(); }
+  Weapon* Gun(int i) const { return shooter->Guns[static_cast<size_t>(i)].Get(); }
+
+  static inline bool sdlReady = false;
+  std::filesystem::path prefsFile;
+  engine::SdlInput source;
+  engine::World world;
+  engine::UiEventSystem ui{world};
+  engine::AnimationSystem animation{world};
+  Shooter* shooter = nullptr;
+};
+
+// The hands and the grenades are open from the start, the pistol (1) and the
+// launcher (2) locked: one step either way goes between the two open ones.
+TEST_F(WindowInputTest, EveryKindOfPressOnTheNextWeaponButtonStepsOnce) {
+  const struct {
+    const char* name;
+    std::function<void()> press;
+  } presses[] = {
+      {"a quick click",
+       [] {
+         MouseMove(kNextWeaponX, kNextWeaponY);
+         MouseButton(kNextWeaponX, kNextWeaponY, true);
+         MouseButton(kNextWeaponX, kNextWeaponY, false);
+       }},
+      {"a slow press and release",
+       [this] {
+         MouseMove(kNextWeaponX, kNextWeaponY);
+         MouseButton(kNextWeaponX, kNextWeaponY, true);
+         Frames(30);
+         MouseButton(kNextWeaponX, kNextWeaponY, false);
+       }},
+      {"a finger's tap",
+       [] {
+         Finger(SDL_FINGERDOWN, kNextWeaponX, kNextWeaponY);
+         Finger(SDL_FINGERUP, kNextWeaponX, kNextWeaponY);
+       }},
+  };
+  ASSERT_EQ(Current(), Gun(0));
+  for (const auto& p : presses) {
+    Weapon* before = Current();
+    p.press();
+    Frames(3);
+    EXPECT_NE(Current(), before) << p.name;
+    EXPECT_TRUE(Current() == Gun(0) || Current() == Gun(3)) << p.name;
+  }
+}
+
+TEST_F(WindowInputTest, HeldControlsHoldWhileTheMouseIsDownOnThem) {
+  const int jumpX = kWidth - 320, jumpY = kHeight - 95;  // as the HUD lays it out
+  ASSERT_TRUE(engine::Input::IsButtonRegistered("Jump"));
+  MouseMove(jumpX, jumpY);
+  MouseButton(jumpX, jumpY, true);
+  Frames(5);
+  EXPECT_TRUE(engine::Input::GetButton("Jump"));
+  MouseButton(jumpX, jumpY, false);
+  Frames(2);
+  EXPECT_FALSE(engine::Input::GetButton("Jump"));
+}
+
+TEST_F(WindowInputTest, NumberKeysQAndEAndTheWheelPickWeapons) {
+  Gun(1)->IsLocked = false;  // the pistol bought
+  const struct {
+    std::function<void()> input;
+    int expected;
+  } steps[] = {
+      {[] { Key(SDL_SCANCODE_2); }, 1},   {[] { Key(SDL_SCANCODE_3); }, 1},  // the launcher is locked
+      {[] { Key(SDL_SCANCODE_4); }, 3},   {[] { Key(SDL_SCANCODE_E); }, 0},  // wraps round
+      {[] { Key(SDL_SCANCODE_Q); }, 3},   {[] { Wheel(-1); }, 0},
+      {[] { Wheel(-1); }, 1},             {[] { Wheel(1); }, 0},
+      {[] { Key(SDL_SCANCODE_9); }, 0},  // no ninth weapon
+  };
+  int n = 0;
+  for (const auto& s : steps) {
+    s.input();
+    Frames(2);
+    EXPECT_EQ(Current(), Gun(s.expected)) << "step " << n;
+    ++n;
+  }
+}
+
+TEST_F(WindowInputTest, MouseLookHoldsThePointerAndTurnsAFullCircleInAComfortableSweep) {
+  auto* look = world.FindObjectOfType<Look>();
+  auto* mouseLook = world.FindObjectOfType<MouseLook>();
+  ASSERT_TRUE(look && mouseLook);
+  Key(SDL_SCANCODE_V);
+  Frames(1);
+  EXPECT_TRUE(engine::Input::CursorLocked());
+  float yaw = look->yaw;
+  // A sweep of a few hand-widths, in small moves as a mouse reports them.
+  for (int k = 0; k < 90; ++k) MouseMove(0, 0, 10, 0);
+  Frames(1);
+  const float degreesPerPixel = (look->yaw - yaw) / 900;
+  EXPECT_GT(degreesPerPixel * 900, 300);  // most of a turn in 900 pixels
+  EXPECT_LT(degreesPerPixel * 900, 500);
+  // A held pointer clicks no button.
+  Weapon* before = Current();
+  MouseButton(kNextWeaponX, kNextWeaponY, true);
+  MouseButton(kNextWeaponX, kNextWeaponY, false);
+  Frames(2);
+  EXPECT_EQ(Current(), before);
+  // Escape lets it go.
+  Key(SDL_SCANCODE_ESCAPE);
+  Frames(1);
+  EXPECT_FALSE(engine::Input::CursorLocked());
+  EXPECT_FALSE(mouseLook->IsHeld);
+}
+
+}  // namespace
+}  // namespace game::test
