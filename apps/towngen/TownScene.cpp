@@ -6,6 +6,7 @@
 
 #include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
+#include "apps/towngen/GunShop.h"
 #include "apps/towngen/Helipad.h"
 #include "apps/towngen/HudBindings.h"
 #include "apps/towngen/LookoutApproach.h"
@@ -109,7 +110,9 @@ Json Player() {
   const struct {
     const char* rig;
     const char* icon;
-  } weapons[] = {{"Slap_Rig", "Hands"}, {"Pistol_Rig", "Pistol"}, {"Launcher_Rig", "Launcher"}, {"Grenade_Rig", "Grenade"}};
+  } weapons[] = {{"Slap_Rig", "Hands"},         {"Pistol_Rig", "Pistol"},   {"Launcher_Rig", "Launcher"},
+                 {"Grenade_Rig", "Grenade"},      {"Rifle_Rig", "Rifle"},     {"ShotGun_Rig", "ShotGun"},
+                 {"SnowBall_Rig", "SnowBall"}};
   for (const auto& w : weapons)
     overrides[std::string("Player/FPSCamera/WeaponHolder/") + w.rig]["components"] =
         Json::array({Json{{"component", "Weapon"}, {"icon", std::string("/HUD/Hud/WeaponIcons/") + w.icon}}});
@@ -204,9 +207,11 @@ Json TownScene(const TownPlan& plan) {
   Child(town, LookoutApproach());
   Child(town, BoundaryObject());
   Child(town, StreetLampsObject());
+  Child(town, GunShop());
+  Child(town, PropertyYards());
   Child(town, HelipadObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ChaseCamera(), HeliCamera()})}};
+                                       ChaseCamera(), ShopKeeper(), HeliCamera()})}};
 }
 
 }  // namespace towngen

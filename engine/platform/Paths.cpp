@@ -139,6 +139,15 @@ bool Paths::WriteFileAtomically(const std::string& path, std::string_view bytes)
   return true;
 }
 
+bool Paths::MoveFile(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    Log::Error("cannot move ", from, " to ", to, ": ", std::strerror(errno));
+    return false;
+  }
+  SyncFolder(to);
+  return true;
+}
+
 std::optional<std::string> Paths::ReadFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

@@ -24,6 +24,9 @@ class Paths {
   /// Replaces the file with these bytes so that a crash leaves either the old
   /// or the new content, never a mix. Logs and returns false on failure.
   static bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+  /// Renames `from` over `to` durably (the folder is synced). Logs and
+  /// returns false on failure.
+  static bool MoveFile(const std::string& from, const std::string& to);
   /// The whole file, or nothing when it cannot be read.
   static std::optional<std::string> ReadFile(const std::string& path);
 };

@@ -21,6 +21,8 @@ struct PrefsState {
   bool loaded = false;
   std::string path;
   Json values = Json::object();
+  int batches = 0;     // open batches; writes wait for the last to close
+  bool unwritten = false;
 };
 
 PrefsState& State() {
@@ -70,11 +72,19 @@ PrefsState& Loaded() {
   return state;
 }
 
-void Write(const PrefsState& state) {
+bool WriteNow(PrefsState& state) {
+  state.unwritten = false;
   // Invalid UTF-8 in a string is replaced rather than failing the whole file.
   std::string text = state.values.dump(2, ' ', false, Json::error_handler_t::replace);
   text += '\n';
-  Paths::WriteFileAtomically(state.path, text);
+  return Paths::WriteFileAtomically(state.path, text);
+}
+
+void Write(PrefsState& state) {
+  if (state.batches > 0)
+    state.unwritten = true;
+  else
+    WriteNow(state);
 }
 
 const Json* Find(const std::string& key) {
@@ -166,6 +176,24 @@ void Prefs::Reset() {
   state.loaded = false;
   state.path.clear();
   state.values = Json::object();
+}
+
+Prefs::Batch::Batch() {
+  std::lock_guard lock(State().mutex);
+  ++Loaded().batches;
+}
+
+Prefs::Batch::~Batch() {
+  if (open_) Commit();
+}
+
+bool Prefs::Batch::Commit() {
+  if (!open_) return true;
+  open_ = false;
+  std::lock_guard lock(State().mutex);
+  PrefsState& state = Loaded();
+  if (--state.batches > 0 || !state.unwritten) return true;
+  return WriteNow(state);
 }
 
 std::string Prefs::FilePath() {

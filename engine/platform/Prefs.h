@@ -37,6 +37,23 @@ class Prefs {
   static void Reset();
   /// The file in use (loading the default one if none is yet).
   static std::string FilePath();
+
+  /// Groups changes into one write: while a batch is open, Set and Delete
+  /// change the values in memory only, and Commit writes them all at once, so
+  /// a crash keeps either every change of the batch or none. Batches nest;
+  /// the outermost one writes.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();  // commits if Commit was not called
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    /// Writes the batch's changes; false when the file could not be written.
+    bool Commit();
+
+   private:
+    bool open_ = true;
+  };
 };
 
 }  // namespace engine

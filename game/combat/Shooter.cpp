@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -137,6 +138,7 @@ void Shooter::Shoot() {
   Vec3 forward = view.forward();
   auto hit = engine::Physics::RayCast(origin, forward, RayLength(gun), static_cast<unsigned>(layers));
   if (hit && hit->collider) ResolveHit(*hit, gun, forward);
+  if (gun.type == WeaponType::ShotGun) FirePellets(gun, view);
 
   StartSequence(SetFOV());
   if (gun.type != WeaponType::launcher) gun.ShootGunFx();
@@ -147,6 +149,17 @@ void Shooter::Shoot() {
   if (gun.type == WeaponType::Grenade && GameManager::Instance)
     GameManager::Instance->ScarePeople(origin, gun.shopAmmo > 0);
   if (gun.type == WeaponType::launcher) FireRocket(gun);
+}
+
+// Each pellet of a shotgun shot hits on its own, as a shot would.
+void Shooter::FirePellets(Weapon& gun, const engine::Transform& view) {
+  Vec3 forward = view.forward();
+  for (int n = 1; n < kPellets; ++n) {
+    engine::Vec2 offset = engine::Random::InsideUnitCircle() * kPelletSpread;
+    Vec3 direction = glm::normalize(forward + view.right() * offset.x + view.up() * offset.y);
+    auto hit = engine::Physics::RayCast(view.position(), direction, RayLength(gun), static_cast<unsigned>(layers));
+    if (hit && hit->collider) ResolveHit(*hit, gun, direction);
+  }
 }
 
 void Shooter::ResolveHit(const RaycastHit& hit, Weapon& gun, Vec3 camForward) {

@@ -28,6 +28,8 @@ class Shooter : public engine::Behaviour {
  public:
   static constexpr float kReady = 20;  // the timer value that fires at once
   static constexpr float kRestFOV = 60;
+  static constexpr int kPellets = 8;          // a shotgun shot: one straight, the rest spread
+  static constexpr float kPelletSpread = 0.06f;  // the spread's radius per metre flown
 
   engine::Ref<engine::Camera> cam;
   float tarFOV = kRestFOV;
@@ -67,6 +69,7 @@ class Shooter : public engine::Behaviour {
   void HitBody(const engine::RaycastHit& hit, Weapon& gun, engine::Vec3 camForward);
   void HitProp(const engine::RaycastHit& hit, Weapon& gun, engine::Vec3 camForward);
   void FireRocket(Weapon& gun);
+  void FirePellets(Weapon& gun, const engine::Transform& view);
   float RayLength(const Weapon& gun) const;
   engine::Transform& CamTransform() const;
 };

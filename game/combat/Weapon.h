@@ -84,6 +84,8 @@ class Weapon : public engine::Behaviour {
   /// Loads and shows the grenade in the hand.
   void ShowHandGrenade();
   void HideHandGrenade(bool hide);
+  /// True once the weapon's first activation has run (and its double load with it).
+  bool HasStarted() const { return started_; }
 
  protected:
   void OnCreate() override;

@@ -23,6 +23,7 @@
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Inventory.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
@@ -270,8 +271,9 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
   if (tag == "CDoor") {
     EnterCarDoor(other);
   } else if (tag == "Save") {
-    engine::Log::Info("not built yet: Inventory.SaveGameAll");
-    if (UIManager::Instance) UIManager::Instance->ShowMessage();
+    // The strip says "saved" only when the save was made.
+    if (Inventory::Instance && Inventory::Instance->SaveGameAll() && UIManager::Instance)
+      UIManager::Instance->ShowMessage();
   } else if (tag == "Inter") {
     if (AIManager::Instance) AIManager::Instance->MinimizeDist();
   } else if (tag == "Finish") {

@@ -29,6 +29,8 @@
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
+#include "game/economy/GunId.h"
+#include "game/economy/Inventory.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
@@ -163,6 +165,7 @@ ENGINE_REGISTER(UIManager) {
       .Method("SetShootRockets", &Self::SetShootRockets)
       .Method("SetShootBulletsH", &Self::SetShootBulletsH)
       .Method("PauseGame", &Self::PauseGame)
+      .Method("SaveGame", &Self::SaveGame)
       .Method("ResumeGame", &Self::ResumeGame)
       .Method("GameOver", &Self::GameOver)
       .Method("ShowMobile", &Self::ShowMobile)
@@ -438,14 +441,18 @@ void UIManager::CollectMoney() {
 void UIManager::BuyWeapon() {
   SceneObject* inView = ObjectInView();
   if (!inView) return;
-  engine::Component* gun = FindComponentByTypeName(*inView, "GunId");
-  if (!gun) return;
-  if (ReadBoolField(*gun, "bought")) return;
-  CallOrStubGlobal("Inventory", "BuyGun", static_cast<engine::Object*>(gun));
+  auto* gun = inView->GetComponent<GunId>();
+  if (!gun || gun->bought || !Inventory::Instance) return;
+  Inventory::Instance->BuyGun(gun);
 }
 
-void UIManager::BuyAmmo() { CallOrStubGlobal("Inventory", "BuyAmmo"); }
-void UIManager::BuyProperty() { CallOrStubGlobal("Inventory", "BuyProperty"); }
+void UIManager::BuyAmmo() {
+  if (Inventory::Instance) Inventory::Instance->BuyAmmo();
+}
+
+void UIManager::BuyProperty() {
+  if (Inventory::Instance) Inventory::Instance->BuyProperty();
+}
 
 void UIManager::GrabStuff() {
   if (!GameManager::Instance) return;

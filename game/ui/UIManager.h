@@ -133,6 +133,8 @@ class UIManager : public engine::Behaviour {
   // --- Pause, game-over, tutorial, phone and map screens ---
   /// The pause screen, with game time stopped.
   void PauseGame();
+  /// The save button: saves everything and shows the save strip once saved.
+  void SaveGame();
   /// Back from the pause screen; slow motion, if it was running, carries on.
   void ResumeGame();
   /// The game-over screen with a random one of `gameOverMsgs`.

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Inventory.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
@@ -32,6 +33,10 @@ constexpr float kMiniGameReach = 15;
 const char* const kDefaultNews = "Could not connect to the server!\nPlease Connect to the Internet";
 
 }  // namespace
+
+void UIManager::SaveGame() {
+  if (Inventory::Instance && Inventory::Instance->SaveGameAll()) ShowMessage();
+}
 
 void UIManager::PauseGame() {
   if (anim) anim->SetBool("Pause", true);

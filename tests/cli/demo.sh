@@ -22,11 +22,14 @@ if [[ " ${expected[*]} " == *" town ready "* ]]; then
 fi
 
 first=$(cat "$OUT")
+# A fresh machine again: the first run's save would change the tour's purchases.
+rm -rf "$WORK/data" "$WORK/config"
 run --headless --seed 3
 expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo differs between runs"
 
 # Without --headless and without a display the game says so and runs headless.
+rm -rf "$WORK/data" "$WORK/config"
 DISPLAY= WAYLAND_DISPLAY= run
 expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo without a display differs"

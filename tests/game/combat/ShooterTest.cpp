@@ -160,6 +160,25 @@ TEST_F(ShooterTest, PersonHitAboveTwoPointThreeIsAHeadShotForDoubleDamage) {
   }
 }
 
+TEST_F(ShooterTest, AShotgunShotIsASpreadOfPelletsEachHittingOnItsOwn) {
+  auto* near = Target("PPL", 5)->AddComponent<SpyMan>();
+  rifle->type = WeaponType::ShotGun;
+  rifle->IsLocked = false;
+  rifle->gunDamage = 12;
+  rifle->shopAmmo = 12;
+  Select(rifle);
+  eyes->transform().SetPosition({0, 1.2f, 0});
+  shooter->Shoot();
+  EXPECT_EQ(near->hits.size(), static_cast<size_t>(Shooter::kPellets));  // all land on a person close by
+  bool spread = false;
+  for (const auto& hit : near->hits) {
+    EXPECT_EQ(hit.damage, 12);
+    spread = spread || hit.force.x != 0 || hit.force.y != 0;
+  }
+  EXPECT_TRUE(spread);
+  EXPECT_EQ(rifle->loadedBullets, rifle->magSize - 1);  // one shell for the whole spread
+}
+
 TEST_F(ShooterTest, HandsStoreThePersonForTheStrikeAndRagdollsGetNoBlink) {
   auto* man = Target("PPL", 2)->AddComponent<SpyMan>();
   shooter->Shoot();

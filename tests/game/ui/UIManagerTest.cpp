@@ -17,6 +17,7 @@
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
+#include "game/economy/Inventory.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
@@ -115,19 +116,19 @@ TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
   EXPECT_TRUE(gm->InTheCar);
   hud->driveButton->SetActive(false);
   hud->moneyButton->SetActive(false);
+  // A shop that has not started (no save folder is read): buying ammunition
+  // with nothing in hand only refreshes the money line.
+  SceneObject* shop = Hidden("Shop");
+  Inventory::Instance = shop->AddComponent<Inventory>();
+  MakeBank()->MyMoney = 77;
   hud->weaponBuyButton->SetActive(true);  // nothing in view: buying does nothing
   hud->ammoButton->SetActive(true);
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::F);
-    EXPECT_FALSE(cap.Contains("BuyAmmo"));
-  }
+  Press(engine::Key::F);
+  EXPECT_EQ(hud->moneyText->text, "");
   hud->weaponBuyButton->SetActive(false);
-  {
-    engine::LogCapture cap;
-    Press(engine::Key::F);
-    EXPECT_TRUE(cap.Contains("Inventory.BuyAmmo"));
-  }
+  Press(engine::Key::F);
+  EXPECT_EQ(hud->moneyText->text, "77$");
+  Inventory::Instance = nullptr;
 }
 
 TEST_F(HudTest, EscapeClosesTheOpenMapBeforeAnythingElse) {

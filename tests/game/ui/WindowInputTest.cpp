@@ -120,6 +120,13 @@ class WindowInputTest : public ::testing::Test {
 
   Weapon* Current() const { return shooter->CurrentGun.Get(); }
   Weapon* Gun(int i) const { return shooter->Guns[static_cast<size_t>(i)].Get(); }
+  /// The place of a weapon in the handler's list, by its rig's name.
+  int Place(const std::string& rig) const {
+    for (size_t k = 0; k < shooter->Guns.size(); ++k)
+      if (shooter->Guns[k] && shooter->Guns[k]->object().name == rig) return static_cast<int>(k);
+    ADD_FAILURE() << "no weapon " << rig;
+    return 0;
+  }
 
   static inline bool sdlReady = false;
   std::filesystem::path prefsFile;
@@ -130,8 +137,8 @@ class WindowInputTest : public ::testing::Test {
   Shooter* shooter = nullptr;
 };
 
-// The hands and the grenades are open from the start, the pistol (1) and the
-// launcher (2) locked: one step either way goes between the two open ones.
+// The hands and the grenades are open from the start, every gun locked: one
+// step either way goes between the two open ones.
 TEST_F(WindowInputTest, EveryKindOfPressOnTheNextWeaponButtonStepsOnce) {
   const struct {
     const char* name;
@@ -162,7 +169,7 @@ TEST_F(WindowInputTest, EveryKindOfPressOnTheNextWeaponButtonStepsOnce) {
     p.press();
     Frames(3);
     EXPECT_NE(Current(), before) << p.name;
-    EXPECT_TRUE(Current() == Gun(0) || Current() == Gun(3)) << p.name;
+    EXPECT_TRUE(Current() == Gun(0) || Current() == Gun(Place("Grenade_Rig"))) << p.name;
   }
 }
 
@@ -179,15 +186,19 @@ TEST_F(WindowInputTest, HeldControlsHoldWhileTheMouseIsDownOnThem) {
 }
 
 TEST_F(WindowInputTest, NumberKeysQAndEAndTheWheelPickWeapons) {
-  Gun(1)->IsLocked = false;  // the pistol bought
+  const int pistol = Place("Pistol_Rig"), launcher = Place("Launcher_Rig"), grenade = Place("Grenade_Rig");
+  ASSERT_LT(grenade, 8);  // within the number keys
+  Gun(pistol)->IsLocked = false;  // the pistol bought
+  ASSERT_TRUE(Gun(launcher)->IsLocked);
+  auto number = [](int place) { return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + place); };
   const struct {
     std::function<void()> input;
     int expected;
   } steps[] = {
-      {[] { Key(SDL_SCANCODE_2); }, 1},   {[] { Key(SDL_SCANCODE_3); }, 1},  // the launcher is locked
-      {[] { Key(SDL_SCANCODE_4); }, 3},   {[] { Key(SDL_SCANCODE_E); }, 0},  // wraps round
-      {[] { Key(SDL_SCANCODE_Q); }, 3},   {[] { Wheel(-1); }, 0},
-      {[] { Wheel(-1); }, 1},             {[] { Wheel(1); }, 0},
+      {[&] { Key(number(pistol)); }, pistol},   {[&] { Key(number(launcher)); }, pistol},  // the launcher is locked
+      {[&] { Key(number(grenade)); }, grenade}, {[] { Key(SDL_SCANCODE_E); }, 0},          // wraps round
+      {[] { Key(SDL_SCANCODE_Q); }, grenade},   {[] { Wheel(-1); }, 0},
+      {[] { Wheel(-1); }, pistol},              {[] { Wheel(1); }, 0},
       {[] { Key(SDL_SCANCODE_9); }, 0},  // no ninth weapon
   };
   int n = 0;

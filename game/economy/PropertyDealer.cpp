@@ -1,0 +1,36 @@
+#include "game/economy/PropertyDealer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
+
+namespace game {
+
+ENGINE_REGISTER(PropertyDealer) {
+  using Self = PropertyDealer;
+  type.Field("propertyId", &Self::propertyId)
+      .Field("price", &Self::price)
+      .Field("lockObject", &Self::lockObject)
+      .Field("particlePos", &Self::particlePos)
+      .Field("bought", &Self::bought)
+      .Method("UnlockProperty", &Self::UnlockProperty);
+}
+
+void PropertyDealer::OnStart() {
+  // The shop restored ownership when it was created, before this first frame.
+  if (!bought) return;
+  if (lockObject) lockObject->SetActive(false);
+  world().Destroy(&object());
+}
+
+void PropertyDealer::UnlockProperty() {
+  if (lockObject) lockObject->SetActive(false);
+  bought = true;
+  if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->cash);
+  if (FxManager::Instance && particlePos)
+    FxManager::Instance->PlayGloabalPs(FxManager::Instance->carSpawnPs, particlePos->transform().position());
+  object().SetActive(false);
+}
+
+}  // namespace game

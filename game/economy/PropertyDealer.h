@@ -1,0 +1,30 @@
+#pragma once
+// A property for sale in the street: its dealer stands in front of a lock
+// object that blocks the property until the player buys it. A bought
+// property's dealer leaves the town before its first frame.
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class PropertyDealer : public engine::Behaviour {
+  ENGINE_CLASS(PropertyDealer, engine::Behaviour)
+
+ public:
+  int propertyId = 0;  // a designer's label; the shop saves dealers by their place in its list
+  int price = 2000;
+  engine::Ref<engine::SceneObject> lockObject;
+  engine::Ref<engine::SceneObject> particlePos;  // where the purchase effect plays
+  bool bought = false;
+
+  /// Opens the property: the lock goes, the till rings, the effect plays and the dealer leaves.
+  void UnlockProperty();
+
+ protected:
+  void OnStart() override;
+};
+
+}  // namespace game
