@@ -7,6 +7,7 @@
 #include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/GunShop.h"
+#include "apps/towngen/Helipad.h"
 #include "apps/towngen/HudBindings.h"
 #include "apps/towngen/LookoutApproach.h"
 #include "apps/towngen/Nodes.h"
@@ -180,6 +181,7 @@ Json Managers(const TownPlan& plan) {
   Add(finish, Trigger({4, 4, 4}, {0, 2, 0}));
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
   LinkChaseCamera(managers);
+  LinkHeliCamera(managers);
   managers["overrides"]["AIManager"] = PopulationManager(plan);
   ListPlacedPeople(managers["overrides"]["AIManager"], plan);
   managers["overrides"]["AIManager"]["components"][0]["carTargets"] = CarTargets(plan);
@@ -210,8 +212,9 @@ Json TownScene(const TownPlan& plan) {
   Child(town, GunShop());
   Child(town, PropertyYards());
   Child(town, TrafficObject(plan));
+  Child(town, HelipadObject());
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ChaseCamera(), ShopKeeper()})}};
+                                       ChaseCamera(), ShopKeeper(), HeliCamera()})}};
 }
 
 }  // namespace towngen

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicles/HeliController.h"
 #include "engine/vehicles/HoverWheel.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/BasicCameraInput.h"
@@ -116,7 +117,10 @@ ENGINE_REGISTER(GameManager) {
       .Method("ExitCar", &Self::ExitCar)
       .Method("EnableCarScripts", &Self::EnableCarScripts)
       .Method("SetHoverHeight", &Self::SetHoverHeight)
-      .Method("ActivateStunts", &Self::ActivateStunts);
+      .Method("ActivateStunts", &Self::ActivateStunts)
+      .Method("EnterExitHeli", &Self::EnterExitHeli)
+      .Method("EnterHeli", &Self::EnterHeli)
+      .Method("ExitHeli", &Self::ExitHeli);
 }
 
 void GameManager::OnCreate() {

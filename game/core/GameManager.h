@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class HeliController;
 class HoverWheel;
 class RigidBody;
 class SceneObject;
@@ -54,7 +55,7 @@ class GameManager : public engine::Behaviour {
   std::vector<engine::Ref<engine::SceneObject>> fences;
   std::vector<engine::Ref<engine::RigidBody>> grabRbs;
   engine::Ref<MobileInputGet> carToDrive;
-  engine::Ref<engine::Behaviour> heliToDrive;  // the helicopter's flight controller
+  engine::Ref<engine::HeliController> heliToDrive;
   engine::Ref<CameraControl> carCam;
   bool InTheCar = false;
   bool ShowMarker = false;
@@ -143,6 +144,14 @@ class GameManager : public engine::Behaviour {
   void SetHoverHeight(float h);
   /// Toggles stunt mode (tilt steering, free flips) of the car driven; the new state.
   bool ActivateStunts();
+
+  // --- The helicopter (GameManagerHeli.cpp) ---
+  /// Leaves the helicopter when flying, else takes the one at hand.
+  void EnterExitHeli();
+  /// Takes the helicopter at hand: its controls, its camera and the HUD's helicopter controls.
+  void EnterHeli();
+  /// Puts the player on the ground beside the helicopter; it keeps its engine running.
+  void ExitHeli();
 
  protected:
   void OnCreate() override;

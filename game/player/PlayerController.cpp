@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicles/HeliController.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -294,10 +295,11 @@ void PlayerController::EnterCarDoor(engine::Collider& door) {
     if (auto* car = parent->object().GetComponent<MobileInputGet>()) {
       gm->carToDrive = car;
       if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Car;
-    } else if (auto* flight =
-                   dynamic_cast<engine::Behaviour*>(FindComponentByTypeName(parent->object(), "HeliController"))) {
+    } else if (auto* flight = parent->object().GetComponent<engine::HeliController>()) {
       gm->heliToDrive = flight;
       if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Helicopter;
+    } else {
+      engine::Log::Info("door of neither a car nor a helicopter: " + parent->object().name);
     }
   }
   ShowHudElement(&UIManager::driveButton, true);
@@ -311,7 +313,12 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
   engine::Transform* parent = door.transform().parent();
   MobileInputGet* car = parent ? parent->object().GetComponent<MobileInputGet>() : nullptr;
   if (gm && gm->carToDrive && car && gm->carToDrive.Get() != car) return;
+  // Likewise between a car's door and the helicopter's: the door entered last keeps the button.
+  const UIManager* ui = UIManager::Instance.Get();
+  const bool heliDoor = !car && parent && parent->object().GetComponent<engine::HeliController>();
+  if (heliDoor && ui && ui->vType == VehicleType::Car && gm && gm->carToDrive) return;
   if (gm) gm->carToDrive = nullptr;
+  if (car && ui && ui->vType == VehicleType::Helicopter) return;
   ShowHudElement(&UIManager::driveButton, false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How the HUD's buttons reach components of other subsystems by their
-// registered names: the shop and the helicopter, which are not built yet. A method that is not there yet is reported once
+// registered names, for those that may not be built yet (the shop). A method that is not there yet is reported once
 // per press as "not built yet: Class.Method" and skipped.
 #include <string>
 #include <string_view>
