@@ -165,10 +165,8 @@ void PhysicsWorld::Leave(RigidBody& b) {
     c->body = nullptr;
     MarkPending(*c);
   }
-  for (auto& j : joints_) {
-    if (j->a == s) j->a = nullptr;
-    if (j->b == s) j->b = nullptr;
-  }
+  for (JointSlot* j : std::vector<JointSlot*>(s->joints))
+    j->SetBodies(j->a == s ? nullptr : j->a, j->b == s ? nullptr : j->b);
   b.slot_ = nullptr;
   SwapRemove(bodies_, *s);
 }
@@ -185,6 +183,7 @@ void PhysicsWorld::Leave(Joint& j) {
   JointSlot* s = j.slot_;
   if (!s) return;
   DropConstraint(*s);
+  s->SetBodies(nullptr, nullptr);
   j.slot_ = nullptr;
   SwapRemove(joints_, *s);
 }
@@ -296,11 +295,10 @@ void PhysicsWorld::DetachFromBody(ColliderSlot& s) {
 }
 
 void PhysicsWorld::Invalidate(BodySlot& b) {
-  for (auto& j : joints_)
-    if (j->a == &b || j->b == &b) {
-      DropConstraint(*j);
-      j->dirty = true;
-    }
+  for (JointSlot* j : b.joints) {
+    DropConstraint(*j);
+    j->dirty = true;
+  }
   if (b.body && b.body->isInWorld()) bullet_->world.removeRigidBody(b.body.get());
   if (b.body) b.body->setCollisionShape(nullptr);
   b.compound.reset();
