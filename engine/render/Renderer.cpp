@@ -43,7 +43,9 @@ void Renderer::SetEnabled(bool on) {
 
 Bounds Renderer::bounds() const {
   if (size == Vec3(0)) {
-    if (auto* box = GetComponent<BoxCollider>()) return box->bounds();
+    // Visibility asks every frame: the search for the collider is done once.
+    if (!box_) box_ = GetComponent<BoxCollider>();
+    if (BoxCollider* box = box_.Get()) return box->bounds();
     return {transform().position(), Vec3(0)};
   }
   Pose pose = WorldPose(transform());

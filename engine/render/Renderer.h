@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class BoxCollider;
+
 class Renderer : public Component {
   ENGINE_CLASS(Renderer, Component)
 
@@ -48,6 +50,7 @@ class Renderer : public Component {
   bool visible_ = false;
   bool listed_ = false;
   std::shared_ptr<Material> ownMaterial_;
+  mutable Ref<BoxCollider> box_;  // the collider a zero size stands for, once found
 };
 
 }  // namespace engine
