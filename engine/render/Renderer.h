@@ -4,6 +4,7 @@
 // no camera does any more (see VisibilitySystem). Its look is a shared material
 // from content, or its own copy once the game changes it.
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
@@ -46,11 +47,15 @@ class Renderer : public Component {
 
  private:
   friend class VisibilitySystem;
+  BoxCollider* SizingBox() const;
   bool enabled_ = true;
   bool visible_ = false;
   bool listed_ = false;
   std::shared_ptr<Material> ownMaterial_;
-  mutable Ref<BoxCollider> box_;  // the collider a zero size stands for, once found
+  // The collider a zero size stands for, once found; or, when there was none,
+  // the object's count of added components at that search.
+  mutable Ref<BoxCollider> box_;
+  mutable std::optional<unsigned> noBoxSince_;
 };
 
 }  // namespace engine
