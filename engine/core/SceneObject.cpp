@@ -67,6 +67,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
+  ++componentsAdded_;
   world_.ComponentAdded(*c);
   return c;
 }

@@ -59,6 +59,9 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Counts components added after the object was made (a search that found
+  /// nothing holds until this changes).
+  unsigned componentsAdded() const { return componentsAdded_; }
   Component* GetComponent(const TypeInfo& type) const;
 
   /// Path from the scene root, "/Town/House/Door".
@@ -82,6 +85,7 @@ class SceneObject final : public Object {
   World& world_;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned componentsAdded_ = 0;
   Scene* scene_ = nullptr;  // for roots; children follow their root
   int layer_ = 0;
   bool activeSelf_ = true;

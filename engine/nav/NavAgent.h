@@ -69,6 +69,7 @@ class NavAgent : public Behaviour {
   int crowdIndex_ = -1;
   int slot_ = -1;  // in the system's list of agents
   bool stopped_ = false;
+  bool detailed_ = true;  // steered in full detail (near the system's focus)
   Vec3 destination_{0};
   Vec3 lastPosition_{0};  // where the crowd last put the object
   NavAgentParams applied_;

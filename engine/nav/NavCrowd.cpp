@@ -25,6 +25,9 @@ dtObstacleAvoidanceParams AvoidanceParams() {
   return p;
 }
 
+constexpr unsigned char kLowDetail = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kFullDetail = kLowDetail | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
+
 }  // namespace
 
 NavCrowd::NavCrowd() {
@@ -105,8 +108,7 @@ int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
   dtCrowdAgentParams p{};
   Fill(params, p);
   p.separationWeight = 2;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = kFullDetail;
   int index = crowd_->addAgent(&position.x, &p);
   if (index >= 0) {
     ++active_;
@@ -124,6 +126,12 @@ void NavCrowd::Remove(int index) {
 void NavCrowd::SetParams(int index, const NavAgentParams& params) {
   dtCrowdAgentParams p = crowd_->getAgent(index)->params;
   Fill(params, p);
+  crowd_->updateAgentParameters(index, &p);
+}
+
+void NavCrowd::SetDetail(int index, bool full) {
+  dtCrowdAgentParams p = crowd_->getAgent(index)->params;
+  p.updateFlags = full ? kFullDetail : kLowDetail;
   crowd_->updateAgentParameters(index, &p);
 }
 

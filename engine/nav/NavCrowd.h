@@ -32,6 +32,9 @@ struct NavCrowdSettings {
   float maxAgentRadius = 2;
   Vec3 placementExtents{1, 2, 1};    // half size of the box searched around an agent
   Vec3 destinationExtents{4, 8, 4};  // ... and around a destination
+  /// How far from the detail focus (NavMeshSystem::SetDetailFocus) agents are
+  /// steered in full detail.
+  float detailRadius = 40;
 };
 
 class NavCrowd {
@@ -59,6 +62,9 @@ class NavCrowd {
   int Add(Vec3 position, const NavAgentParams& params);
   void Remove(int index);
   void SetParams(int index, const NavAgentParams& params);
+  /// Full detail: the agent avoids the others ahead of time and cuts corners it
+  /// can see past. Without, it follows its corridor and keeps its distance only.
+  void SetDetail(int index, bool full);
   bool RequestTarget(int index, uint64_t polygon, Vec3 position);
   void ResetTarget(int index);
   const dtCrowdAgent& Agent(int index) const;

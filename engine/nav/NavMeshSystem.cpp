@@ -224,6 +224,7 @@ bool NavMeshSystem::PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath) {
   TakeOutOfCrowd(agent);
   agent.crowdIndex_ = crowd_.Add(point, params);
   agent.applied_ = params;
+  agent.detailed_ = true;
   agent.lastPosition_ = agent.transform().position();
   if (agent.crowdIndex_ < 0) {
     if (!warnedFull_) Log::Warning("navigation: the crowd is full (", crowd_.maxAgents(), " agents)");
@@ -252,6 +253,15 @@ void NavMeshSystem::BeginFrame(float) { SyncScenes(); }
 
 void NavMeshSystem::Animate(float delta) { UpdateCrowd(delta); }
 
+void NavMeshSystem::ApplyDetail(NavAgent& agent, Vec3 position) {
+  const float radius = crowdSettings_.detailRadius;
+  const Vec3 away = detailFocus_ ? position - *detailFocus_ : Vec3(0);
+  bool full = glm::dot(away, away) <= radius * radius;
+  if (full == agent.detailed_) return;
+  crowd_.SetDetail(agent.crowdIndex_, full);
+  agent.detailed_ = full;
+}
+
 void NavMeshSystem::UpdateCrowd(float delta) {
   if (delta <= 0 || crowd_.activeCount() == 0) return;
   for (NavAgent* agent : agents_) {
@@ -263,6 +273,7 @@ void NavMeshSystem::UpdateCrowd(float delta) {
       continue;
     }
     agent->ApplyParams();
+    ApplyDetail(*agent, position);
   }
   crowd_.Update(delta);
   for (NavAgent* agent : agents_) {

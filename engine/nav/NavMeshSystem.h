@@ -10,6 +10,7 @@
 // frame time and the agents' objects are moved and turned. A time scale of 0
 // freezes the crowd.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ class NavMeshSystem : public WorldSystem {
   NavCrowd& crowd() { return crowd_; }
   /// Agents in the crowd (on the mesh).
   int crowdAgentCount() const { return crowd_.activeCount(); }
+  /// Where steering detail can be seen (the player): agents beyond the crowd's
+  /// detailRadius of it neither avoid others ahead of time nor cut corners by
+  /// sight, which is most of their cost. Without a focus every agent gets it all.
+  void SetDetailFocus(std::optional<Vec3> focus) { detailFocus_ = focus; }
 
   /// Advances the crowd and moves the agents' objects (runs in Animate).
   void UpdateCrowd(float delta);
@@ -97,6 +102,8 @@ class NavMeshSystem : public WorldSystem {
   /// `keepPath` it heads on for its destination. False when no mesh is near.
   bool PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath);
   void TakeOutOfCrowd(NavAgent& agent);
+  /// Gives an agent full steering detail near the focus and less beyond.
+  void ApplyDetail(NavAgent& agent, Vec3 position);
   /// After tiles changed: agents off the mesh, or on polygons that went away, are placed again.
   void RefreshAgents();
   void ResetMeshAndCrowd();
@@ -122,6 +129,7 @@ class NavMeshSystem : public WorldSystem {
   std::set<const Scene*> dirtyScenes_;
   int nextSourceId_ = 0;
   bool warnedFull_ = false;
+  std::optional<Vec3> detailFocus_;
 };
 
 }  // namespace engine

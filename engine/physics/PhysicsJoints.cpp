@@ -58,8 +58,7 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
     return;
   }
   DropConstraint(j);
-  j.a = a;
-  j.b = b;
+  j.SetBodies(a, b);
   j.connected = other;
   j.dirty = false;
   j.anchor = joint.anchor;
@@ -78,7 +77,7 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
   btTransform xfB = b ? b->body->getWorldTransform() : btTransform::getIdentity();
   j.pivotA = xfA.inverse() * bt::ToBt(worldAnchor);
   j.pivotB = xfB.inverse() * bt::ToBt(worldConnected);
-  if (dynamic_cast<SpringJoint*>(&joint)) return;
+  if (j.spring) return;
 
   btTransform frameA(btMatrix3x3::getIdentity(), j.pivotA);
   if (auto* limb = dynamic_cast<CharacterJoint*>(&joint)) frameA.setBasis(JointBasis(limb->axis, limb->swingAxis));
@@ -101,7 +100,7 @@ void PhysicsWorld::SyncJoint(JointSlot& j) {
 
 // A spring solved implicitly over the step, so that stiff grab springs stay stable.
 void PhysicsWorld::ApplySpring(JointSlot& j, float step) {
-  auto* spring = dynamic_cast<SpringJoint*>(&j.joint);
+  const SpringJoint* spring = j.spring;
   if (!spring || j.broken || !j.a || !j.a->body || (j.connected && (!j.b || !j.b->body))) return;
   btRigidBody& bodyA = *j.a->body;
   btRigidBody* bodyB = j.b ? j.b->body.get() : nullptr;

@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/SpringJoint.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -42,6 +43,20 @@ ColliderSlot::ColliderSlot(PhysicsWorld& p, Collider& c) : physics(p), collider(
 ColliderSlot* ColliderSlot::Of(const Collider& c) { return c.slot_; }
 BodySlot* BodySlot::Of(const RigidBody& b) { return b.slot_; }
 JointSlot* JointSlot::Of(const Joint& j) { return j.slot_; }
+
+JointSlot::JointSlot(PhysicsWorld& p, Joint& j) : physics(p), joint(j), spring(dynamic_cast<SpringJoint*>(&j)) {}
+
+void JointSlot::SetBodies(BodySlot* newA, BodySlot* newB) {
+  auto unlist = [this](BodySlot* body) {
+    if (body) std::erase(body->joints, this);
+  };
+  unlist(a);
+  if (b != a) unlist(b);
+  a = newA;
+  b = newB;
+  if (a) a->joints.push_back(this);
+  if (b && b != a) b->joints.push_back(this);
+}
 
 bool ColliderSlot::mover() const { return collider.isMover(); }
 

@@ -15,6 +15,7 @@ namespace engine {
 
 class Collider;
 class Joint;
+class SpringJoint;
 class Transform;
 class PhysicsWorld;
 
@@ -30,6 +31,7 @@ enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 enum ObjectFlag : int { kNoContacts = 1, kMovedScenery = 2 };
 
 struct BodySlot;
+struct JointSlot;
 
 struct BulletParts {
   btDefaultCollisionConfiguration configuration;
@@ -78,6 +80,7 @@ struct BodySlot {
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderSlot*> solids;  // in compound child order
   std::vector<ColliderSlot*> triggers;
+  std::vector<JointSlot*> joints;  // the joints between this body and another
   size_t index = 0;
   int ownerId = 0;
   bool wasActive = true;
@@ -122,6 +125,7 @@ struct BodySlot {
 struct JointSlot {
   PhysicsWorld& physics;
   Joint& joint;
+  SpringJoint* spring;  // the joint itself if it is a spring (applied by hand, not by Bullet)
   std::unique_ptr<btTypedConstraint> constraint;
   BodySlot* a = nullptr;
   BodySlot* b = nullptr;
@@ -134,8 +138,10 @@ struct JointSlot {
   // Spring joints: the anchors in the bodies' Bullet frames.
   btVector3 pivotA{0, 0, 0}, pivotB{0, 0, 0};
 
-  JointSlot(PhysicsWorld& p, Joint& j) : physics(p), joint(j) {}
+  JointSlot(PhysicsWorld& p, Joint& j);
   static JointSlot* Of(const Joint& j);
+  /// Connects the joint to its bodies, keeping each body's list of joints.
+  void SetBodies(BodySlot* newA, BodySlot* newB);
 };
 
 /// Where Bullet places a collider's shape for an object pose.

@@ -30,6 +30,9 @@ class PhysicsHost final : public Component {
   std::unique_ptr<PhysicsWorld> physics;
 };
 
+// Of the box's half size.
+constexpr float kBroadphasePrediction = 1.0f;
+
 template <class Slot>
 void SwapRemove(std::vector<std::unique_ptr<Slot>>& list, Slot& slot) {
   size_t i = slot.index;
@@ -62,6 +65,9 @@ PhysicsWorld::PhysicsWorld(World& world)
       bullet_(std::make_unique<BulletParts>()),
       contacts_(std::make_unique<ContactTracker>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  // Each box in the broadphase reaches ahead the way it moves, so that a walker
+  // or a rolling prop is not taken out and put back into the tree at every step.
+  bullet_->broadphase.setVelocityPrediction(kBroadphasePrediction);
   bullet_->world.setGravity(bt::ToBt(gravity_));
   Registry().push_back(this);
   world_.AddSystem(this);
@@ -162,10 +168,8 @@ void PhysicsWorld::Leave(RigidBody& b) {
     c->body = nullptr;
     MarkPending(*c);
   }
-  for (auto& j : joints_) {
-    if (j->a == s) j->a = nullptr;
-    if (j->b == s) j->b = nullptr;
-  }
+  for (JointSlot* j : std::vector<JointSlot*>(s->joints))
+    j->SetBodies(j->a == s ? nullptr : j->a, j->b == s ? nullptr : j->b);
   b.slot_ = nullptr;
   SwapRemove(bodies_, *s);
   --LiveCounts::bodies;
@@ -183,6 +187,7 @@ void PhysicsWorld::Leave(Joint& j) {
   JointSlot* s = j.slot_;
   if (!s) return;
   DropConstraint(*s);
+  s->SetBodies(nullptr, nullptr);
   j.slot_ = nullptr;
   SwapRemove(joints_, *s);
 }
@@ -294,11 +299,10 @@ void PhysicsWorld::DetachFromBody(ColliderSlot& s) {
 }
 
 void PhysicsWorld::Invalidate(BodySlot& b) {
-  for (auto& j : joints_)
-    if (j->a == &b || j->b == &b) {
-      DropConstraint(*j);
-      j->dirty = true;
-    }
+  for (JointSlot* j : b.joints) {
+    DropConstraint(*j);
+    j->dirty = true;
+  }
   if (b.body && b.body->isInWorld()) bullet_->world.removeRigidBody(b.body.get());
   if (b.body) b.body->setCollisionShape(nullptr);
   b.compound.reset();

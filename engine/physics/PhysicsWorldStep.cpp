@@ -157,7 +157,8 @@ void PhysicsWorld::BeforeStep(float step) {
     b.preStepAngular = b.angularVelocity;
     b.wasActive = body.isActive();
   }
-  for (auto& j : joints_) ApplySpring(*j, step);
+  for (auto& j : joints_)
+    if (j->spring) ApplySpring(*j, step);
 }
 
 void PhysicsWorld::AfterStep() {

@@ -41,9 +41,20 @@ void Renderer::SetEnabled(bool on) {
   if (!on && listed_) VisibilitySystem::Of(world())->Remove(*this, true);
 }
 
+// Visibility asks every frame: the object is searched again only once the
+// collider found has gone or, if none was, once components were added.
+BoxCollider* Renderer::SizingBox() const {
+  if (BoxCollider* box = box_.Get()) return box;
+  const unsigned added = object().componentsAdded();
+  if (noBoxSince_ == added) return nullptr;
+  box_ = GetComponent<BoxCollider>();
+  noBoxSince_ = box_ ? std::nullopt : std::optional(added);
+  return box_.Get();
+}
+
 Bounds Renderer::bounds() const {
   if (size == Vec3(0)) {
-    if (auto* box = GetComponent<BoxCollider>()) return box->bounds();
+    if (BoxCollider* box = SizingBox()) return box->bounds();
     return {transform().position(), Vec3(0)};
   }
   Pose pose = WorldPose(transform());

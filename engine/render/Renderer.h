@@ -4,12 +4,15 @@
 // no camera does any more (see VisibilitySystem). Its look is a shared material
 // from content, or its own copy once the game changes it.
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {
+
+class BoxCollider;
 
 class Renderer : public Component {
   ENGINE_CLASS(Renderer, Component)
@@ -44,10 +47,15 @@ class Renderer : public Component {
 
  private:
   friend class VisibilitySystem;
+  BoxCollider* SizingBox() const;
   bool enabled_ = true;
   bool visible_ = false;
   bool listed_ = false;
   std::shared_ptr<Material> ownMaterial_;
+  // The collider a zero size stands for, once found; or, when there was none,
+  // the object's count of added components at that search.
+  mutable Ref<BoxCollider> box_;
+  mutable std::optional<unsigned> noBoxSince_;
 };
 
 }  // namespace engine

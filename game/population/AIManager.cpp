@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ProgressManager.h"
+#include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
 
 namespace game {
@@ -182,9 +184,19 @@ void AIManager::ScalePeople(float scale) {
 }
 
 void AIManager::OptimizePeople() {
+  FocusSteering();
   Cull(alivePeople, static_cast<float>(aiPeopleDist));
   Cull(idlePeople, static_cast<float>(idleDist));
   Cull(shopPeople, static_cast<float>(shopDist));
+}
+
+// People steer in full detail only where the player may see them.
+void AIManager::FocusSteering() {
+  auto* nav = engine::NavMeshSystem::Find(world());
+  if (!nav) return;
+  GameManager* gm = GameManager::Instance;
+  const PlayerController* player = gm ? gm->player.Get() : nullptr;
+  nav->SetDetailFocus(player ? std::optional(player->transform().position()) : std::nullopt);
 }
 
 void AIManager::OptimizeCars() { Cull(aiCars, static_cast<float>(aiCarDist)); }

@@ -82,6 +82,8 @@ class AIManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  /// Tells the navigation where its steering detail can be seen.
+  void FocusSteering();
   engine::Vec3 PoliceSpawnPoint();
   /// Copies `original`'s size (from the first walker) onto `copy`.
   void MatchSize(engine::SceneObject& copy) const;

@@ -150,6 +150,29 @@ TEST_F(NavAgentTest, AgentsSteerAroundEachOther) {
   EXPECT_GT(closest, 0.8f);  // radii 0.5 each
 }
 
+// Far from the detail focus agents only keep their distance; they still get
+// where they go without walking through each other, and near it they steer as before.
+TEST_F(NavAgentTest, AgentsFarFromTheFocusStillArriveApart) {
+  Slab(-12, -2, 12, 2, 0);
+  nav->SyncScenes();
+  for (Vec3 focus : {Vec3(0, 0, 200), Vec3(0)}) {
+    nav->SetDetailFocus(focus);
+    NavAgent* a = Agent({-8, 0, 0.5f});
+    NavAgent* b = Agent({8, 0, -0.5f});
+    ASSERT_TRUE(a->SetDestination({8, 0, 0}));
+    ASSERT_TRUE(b->SetDestination({-8, 0, 0}));
+    float closest = 100;
+    bool both = RunUntil(20, [&] { return Arrived(*a) && Arrived(*b); }, [&] {
+      closest = std::min(closest, glm::distance(a->transform().position(), b->transform().position()));
+    });
+    EXPECT_TRUE(both) << "focus " << focus.z;
+    EXPECT_GT(closest, 0.8f) << "focus " << focus.z;  // radii 0.5 each
+    world.Destroy(&a->object());
+    world.Destroy(&b->object());
+    world.Frame(kFrame);
+  }
+}
+
 // Switching off takes the agent out of the crowd; on again it is back where it stood.
 TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
   struct Case {

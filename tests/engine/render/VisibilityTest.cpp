@@ -122,6 +122,24 @@ TEST_F(VisibilityTest, RendererWithoutASizeTakesItsBoxCollider) {
   EXPECT_EQ(probe->Take(), Calls{"Visible"});
 }
 
+// The collider is looked for again when it goes and when one comes later.
+TEST_F(VisibilityTest, RendererFollowsItsBoxColliderComingAndGoing) {
+  SceneObject* thing = world.CreateObject("Wide");
+  thing->transform().SetPosition(Vec3(12, 0, 10));  // out of sight as a point
+  thing->AddComponent<Renderer>();
+  probe = thing->AddComponent<SightProbe>();
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{});
+  auto* box = thing->AddComponent<BoxCollider>();
+  box->size = Vec3(10, 1, 1);
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Visible"});
+  world.Destroy(box);
+  Frame();  // destroyed at the end of this frame
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Invisible"});
+}
+
 TEST_F(VisibilityTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), camera);
   camera->SetEnabled(false);
