@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for N inputs from its seed corpus in tests/fuzz/corpus:
-#   bash tools/fuzz.sh TARGET N       (TARGET: prefs, scene, template, bindings, window_settings, console)
+#   bash tools/fuzz.sh TARGET N       (TARGET: prefs, scene, template, bindings, window_settings, console, save)
 #   bash tools/fuzz.sh all N          every target in turn
 # Builds the fuzz preset first (clang, AddressSanitizer + UBSan). A crash, a
 # leak, an input slower than 1 s or memory past 256 MB fails the run; the input

@@ -68,7 +68,6 @@ ENGINE_REGISTER(VehicleController) {
 }
 
 namespace {
-constexpr float kDegToRad = 0.01745329f;
 // Below these the body counts as still (m/s and rad/s).
 constexpr float kStillSpeed = 0.05f;
 constexpr float kStillSpin = 0.05f;
