@@ -145,4 +145,10 @@ Json ShopKeeper() {
   return keeper;
 }
 
+std::vector<Marker> ShopPlaces() {
+  std::vector<Marker> places{{"Gun shop", {0, kLotTop, kShopZ}}};
+  for (const Yard& y : kYards) places.push_back({"Yard", {kYardX, kLotTop, y.z}});
+  return places;
+}
+
 }  // namespace towngen

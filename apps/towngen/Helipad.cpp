@@ -55,4 +55,6 @@ void LinkHeliCamera(Json& managers) {
   components[0]["heliCam"] = "/HeliCamera";
 }
 
+Marker HelipadPlace() { return {"Helipad", {kPadX, kPadTop, kPadZ}}; }
+
 }  // namespace towngen

@@ -3,6 +3,7 @@
 // east of the lookout, facing east with two crates ahead of it to shoot at,
 // and the camera rig that follows it in flight.
 #include "apps/towngen/JsonText.h"
+#include "apps/towngen/Plan.h"
 
 namespace towngen {
 
@@ -12,5 +13,7 @@ Json HelipadObject();
 Json HeliCamera();
 /// Tells the managers' world manager about the helicopter camera (after LinkChaseCamera).
 void LinkHeliCamera(Json& managers);
+/// Where the pad is, for the map.
+Marker HelipadPlace();
 
 }  // namespace towngen

@@ -1,6 +1,7 @@
 #include "apps/towngen/MapPicture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
+
+#include "apps/towngen/GunShop.h"
+#include "apps/towngen/Helipad.h"
 
 namespace towngen {
 namespace {
@@ -159,20 +163,27 @@ void DrawGrid(Canvas& c) {
   }
 }
 
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  return text;
+}
+
 void DrawPlaces(Canvas& c, const TownPlan& plan) {
   for (const SpinnerProp& s : plan.spinners)
     if (s.windmill) c.Label(s.base.x, s.base.z, "WINDMILL", kPlace, 1);
   c.FillWorld(-3, kLookoutZ - 3, 3, kLookoutZ + 3, Hex("#8a8f96"));
   c.Label(0, kLookoutZ - 7, "LOOKOUT", kPlace);
+  std::vector<Marker> places = ShopPlaces();
+  places.push_back(HelipadPlace());
+  for (const Marker& m : places) {
+    c.FillWorld(m.position.x - 4, m.position.z - 4, m.position.x + 4, m.position.z + 4, Hex("#8c6d46"));
+    c.Label(m.position.x, m.position.z, Upper(m.name), kPlace, 1);
+  }
   for (const Marker& s : plan.savePoints) {
     c.FillWorld(s.position.x - 2, s.position.z - 2, s.position.x + 2, s.position.z + 2, kSave);
     c.Label(s.position.x, s.position.z - 6, "SAVE", kSave, 1);
   }
-  for (const District& d : plan.districts) {
-    std::string name = d.name;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
-    c.Label(d.centre.x, d.centre.z, name, kInk, 3);
-  }
+  for (const District& d : plan.districts) c.Label(d.centre.x, d.centre.z, Upper(d.name), kInk, 3);
   c.Disc(kSpawnX, kSpawnZ, 2.5, kSpawn);
   c.Label(kSpawnX + 17, kSpawnZ, "START", kSpawn);
 }

@@ -1,5 +1,8 @@
 #include "apps/towngen/MapPlan.h"
 
+#include "apps/towngen/GunShop.h"
+#include "apps/towngen/Helipad.h"
+
 namespace towngen {
 namespace {
 
@@ -31,6 +34,9 @@ Json MapPlan(const TownPlan& plan) {
   Json places = Json::array({Place("Start", kSpawnX, kSpawnZ), Place("Lookout", 0, kLookoutZ)});
   for (const District& d : plan.districts) places.push_back(Place(d.name, d.centre.x, d.centre.z));
   for (const Marker& s : plan.savePoints) places.push_back(Place(s.name, s.position.x, s.position.z));
+  std::vector<Marker> more = ShopPlaces();
+  more.push_back(HelipadPlace());
+  for (const Marker& m : more) places.push_back(Place(m.name, m.position.x, m.position.z));
   return Json{{"ground", RectOf(-kGroundHalf, -kGroundHalf, kGroundHalf, kGroundHalf)},
               {"roads", {{"lines", kLines}, {"halfWidth", kRoadHalf}, {"ring", kRingOuter}}},
               {"blocks", blocks},
