@@ -4,11 +4,15 @@
 // per simulated frame at 60 Hz after a warm-up, rendering excluded (the
 // visibility of the figures, which switches their animation, is included).
 //
-//   bench_town_bench [--frames N] [--warmup N] [WALKERS ...]
+//   bench_town_bench [--frames N] [--warmup N] [--render] [WALKERS ...]
 //
 // Without walker counts: the default town (its own 15 walkers), then 1,000 and
 // 2,000 walkers, all kept switched on, each run with 200 loose props and the
 // town's traffic (the light, pace and traffic cars switched on are printed).
+// With --render every frame is also drawn offscreen at 1280 x 720 from the
+// player's view with the HUD, and frames per second are printed (goal: 60 or
+// more with Mesa's software renderer); without walker counts it draws the
+// default town only.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -33,7 +37,10 @@
 #include "engine/particles/ParticleSystemManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GlOffscreen.h"
 #include "engine/render/VisibilitySystem.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/vehicles/FollowAI.h"
 #include "game/player/PlayerController.h"
@@ -52,10 +59,31 @@ constexpr int kDefaultTown = 15;  // the walkers the town makes itself
 const char* const kPropTemplates[] = {"templates/town/crate.json", "templates/town/barrel.json",
                                       "templates/town/bin.json", "templates/town/cone.json"};
 
+constexpr int kWidth = 1280, kHeight = 720;
+
 struct Settings {
   int frames = 600;
   int warmup = 300;
+  bool render = false;
   std::vector<int> walkers;
+};
+
+// Draws every frame offscreen, waiting for the GPU, as a window would show it.
+class Drawing {
+ public:
+  Drawing() : context_(GlOffscreen::Create(kWidth, kHeight)) {
+    if (context_) renderer_ = std::make_unique<FrameRenderer>();
+  }
+  bool ready() const { return renderer_ != nullptr; }
+  void Draw(World& world) {
+    renderer_->Draw(world, context_->Framebuffer(), kWidth, kHeight);
+    context_->Present();
+  }
+  const FrameRenderer& renderer() const { return *renderer_; }
+
+ private:
+  std::unique_ptr<GlOffscreen> context_;
+  std::unique_ptr<FrameRenderer> renderer_;
 };
 
 // The engine services of the game, without a window and with silent audio.
@@ -122,12 +150,28 @@ double Run(const Settings& settings, int walkers) {
     std::fprintf(stderr, "the town has no population manager or no player\n");
     std::exit(1);
   }
-  for (int i = 0; i < settings.warmup; ++i) town.world.Frame(kFrame);
+  std::unique_ptr<Drawing> drawing;
+  if (settings.render) {
+    drawing = std::make_unique<Drawing>();
+    if (!drawing->ready()) {
+      std::fprintf(stderr, "no offscreen OpenGL on this machine: nothing to draw with\n");
+      std::exit(1);
+    }
+  }
+  auto frame = [&] {
+    town.world.Frame(kFrame);
+    if (drawing) drawing->Draw(town.world);
+  };
+  for (int i = 0; i < settings.warmup; ++i) frame();
   auto start = std::chrono::steady_clock::now();
   double cpuStart = ThreadCpuMs();
-  for (int i = 0; i < settings.frames; ++i) town.world.Frame(kFrame);
+  for (int i = 0; i < settings.frames; ++i) frame();
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double cpu = ThreadCpuMs() - cpuStart;
+  if (drawing)
+    std::printf("drawn at %d x %d with the HUD: %.1f frames per second (%d scene items, %d draw calls); ", kWidth,
+                kHeight, 1000.0 * settings.frames / ms, drawing->renderer().sceneStats().items,
+                drawing->renderer().sceneStats().drawCalls);
   int active = 0, seen = 0;
   for (const auto& p : people->alivePeople) {
     if (!p || !p->activeInHierarchy()) continue;
@@ -154,10 +198,12 @@ Settings Parse(int argc, char** argv) {
       s.frames = std::atoi(argv[++i]);
     else if (arg == "--warmup" && i + 1 < argc)
       s.warmup = std::atoi(argv[++i]);
+    else if (arg == "--render")
+      s.render = true;
     else
       s.walkers.push_back(std::atoi(arg.c_str()));
   }
-  if (s.walkers.empty()) s.walkers = {kDefaultTown, 1000, 2000};
+  if (s.walkers.empty()) s.walkers = s.render ? std::vector<int>{kDefaultTown} : std::vector<int>{kDefaultTown, 1000, 2000};
   return s;
 }
 
@@ -166,6 +212,7 @@ Settings Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   Settings settings = Parse(argc, argv);
   Log::SetStderr(false);
+  Screen::SetSize(kWidth, kHeight);
   Paths::SetDataDir((std::filesystem::temp_directory_path() / "sandtown-bench-town").string());  // tile cache
   std::vector<std::pair<int, double>> results;
   for (int walkers : settings.walkers) results.emplace_back(walkers, Run(settings, walkers));
