@@ -12,14 +12,6 @@
 
 namespace game {
 
-namespace {
-
-void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
-  if (o) o->SetActive(show);
-}
-
-}  // namespace
-
 void GameManager::EnterExitHeli() {
   if (InTheCar) {
     ExitHeli();
@@ -41,9 +33,9 @@ void GameManager::EnterHeli() {
   }
   if (player) player->object().SetActive(false);
   if (UIManager* ui = UIManager::Instance.Get()) {
-    Show(ui->HeliControls, true);
-    Show(ui->FPSControls, false);
-    Show(ui->PlayMG_Btn, false);
+    UIManager::Show(ui->HeliControls, true);
+    UIManager::Show(ui->FPSControls, false);
+    UIManager::Show(ui->PlayMG_Btn, false);
   }
 }
 
@@ -54,10 +46,10 @@ void GameManager::ExitHeli() {
   h->controlsEnabled = false;
   if (heliCam) heliCam->object().SetActive(false);
   if (UIManager* ui = UIManager::Instance.Get()) {
-    Show(ui->HeliControls, false);
-    Show(ui->FPSControls, true);
+    UIManager::Show(ui->HeliControls, false);
+    UIManager::Show(ui->FPSControls, true);
     // The drive button shows again from the door if the player lands beside it.
-    Show(ui->driveButton, false);
+    UIManager::Show(ui->driveButton, false);
     ui->shootBulletsH = ui->shootRockets = false;
   }
   if (AIManager::Instance) AIManager::Instance->ResetDist();

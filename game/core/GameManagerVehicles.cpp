@@ -41,10 +41,6 @@ void SetPartEnabled(const engine::SceneObject& car, bool on) {
   if (Part* part = car.GetComponent<Part>()) part->SetEnabled(on);
 }
 
-void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
-  if (o) o->SetActive(show);
-}
-
 void ClearText(const engine::Ref<engine::Text>& t) {
   if (t) t->text.clear();
 }
@@ -86,11 +82,11 @@ void GameManager::EnterCar() {
 void GameManager::ShowCarHud(MobileInputGet& c) {
   UIManager* ui = UIManager::Instance.Get();
   if (!ui) return;
-  Show(ui->CarControls, true);
-  Show(ui->FPSControls, false);
+  UIManager::Show(ui->CarControls, true);
+  UIManager::Show(ui->FPSControls, false);
   ui->Invoke("ShowCarReset", kCarResetDelay);
   if (ui->stuntImg && ui->stuntOff) ui->stuntImg->sprite = ui->stuntOff;
-  Show(ui->PlayMG_Btn, false);
+  UIManager::Show(ui->PlayMG_Btn, false);
   // A hover car has no boost: the button of the car driven before must not stay.
   if (auto* fuel = c.object().GetComponentInChildren<engine::VehicleEngine>(true)) {
     ui->ShowNosButton(fuel->canBoost);
@@ -99,12 +95,12 @@ void GameManager::ShowCarHud(MobileInputGet& c) {
     ui->ShowNosButton(false);
   }
   const bool twoWheeler = static_cast<bool>(c.backWheel);
-  Show(ui->carJumpBtn, twoWheeler);
-  Show(ui->driftBtn, !twoWheeler);
+  UIManager::Show(ui->carJumpBtn, twoWheeler);
+  UIManager::Show(ui->driftBtn, !twoWheeler);
   engine::VehicleController* root = c.vp ? c.vp.Get() : c.GetComponent<engine::VehicleController>();
   if (engine::HoverEngine* hover = root ? root->Hover() : nullptr) {
     hoverWheels = hover->hoverWheels;
-    Show(ui->heightSlider, true);
+    UIManager::Show(ui->heightSlider, true);
     ui->SetSLiderHeight(hover->minHoverHeight, hover->maxHoverHeight);
     // The slider starts where the car floats now.
     if (ui->hoverSlider && !hoverWheels.empty() && hoverWheels.front())
@@ -149,12 +145,12 @@ void GameManager::HideCarHud() {
   ui->stunter = nullptr;
   ClearText(ui->stuntTxt);
   ClearText(ui->stuntScoreText);
-  Show(ui->CarControls, false);
-  Show(ui->FPSControls, true);
-  Show(ui->driveButton, false);
+  UIManager::Show(ui->CarControls, false);
+  UIManager::Show(ui->FPSControls, true);
+  UIManager::Show(ui->driveButton, false);
   ui->CancelInvoke("ShowCarReset");
-  Show(ui->carResetBtn, false);
-  Show(ui->heightSlider, false);
+  UIManager::Show(ui->carResetBtn, false);
+  UIManager::Show(ui->heightSlider, false);
 }
 
 void GameManager::PlacePlayerBeside(const engine::Transform& vehicle) {

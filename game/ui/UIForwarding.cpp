@@ -5,7 +5,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace game {
@@ -47,16 +46,6 @@ void CallOrStub(engine::Object& target, std::string_view method, engine::Value a
   if (info->arity > 0) args.push_back(std::move(arg));
   engine::Value ignored;
   engine::InvokeByName(target, target.Type(), method, args, &ignored);
-}
-
-void CallOrStubGlobal(std::string_view typeName, std::string_view method, engine::Value arg) {
-  const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
-  if (type && engine::World::HasCurrent()) {
-    for (engine::Component* c : engine::World::Current().FindObjectsOfType<engine::Component>())
-      if (c->Type().IsA(*type)) return CallOrStub(*c, method, arg);
-    return;  // no live instance: nothing to ask
-  }
-  engine::Log::Info("not built yet: ", typeName, ".", method);
 }
 
 }  // namespace game

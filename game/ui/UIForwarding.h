@@ -1,7 +1,7 @@
 #pragma once
-// How the HUD's buttons reach components of other subsystems by their
-// registered names, for those that may not be built yet (the shop). A method that is not there yet is reported once
-// per press as "not built yet: Class.Method" and skipped.
+// Reaching components of other subsystems by their registered names, for
+// those that may not be built yet (the garages). A method that is not there
+// yet is reported once per call as "not built yet: Class.Method" and skipped.
 #include <string>
 #include <string_view>
 
@@ -22,7 +22,5 @@ std::string ReadStringField(const engine::Object& target, std::string_view field
 bool ReadBoolField(const engine::Object& target, std::string_view field);
 /// Calls a registered method, or logs that it is not built yet.
 void CallOrStub(engine::Object& target, std::string_view method, engine::Value arg = {});
-/// The same on the live instance of the class named `typeName`.
-void CallOrStubGlobal(std::string_view typeName, std::string_view method, engine::Value arg = {});
 
 }  // namespace game

@@ -38,7 +38,6 @@
 #include "game/combat/Shooter.h"
 #include "game/player/Grabber.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/UIForwarding.h"
 
 namespace engine {
 template <>
@@ -427,7 +426,10 @@ void UIManager::ShowCarReset() { Show(carResetBtn, true); }
 
 void UIManager::EnterExitCar() {
   if (!GameManager::Instance) return;
-  CallOrStub(*GameManager::Instance, vType == VehicleType::Helicopter ? "EnterExitHeli" : "EnterOrExitCar");
+  if (vType == VehicleType::Helicopter)
+    GameManager::Instance->EnterExitHeli();
+  else
+    GameManager::Instance->EnterOrExitCar();
 }
 
 void UIManager::CollectMoney() {

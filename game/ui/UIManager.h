@@ -162,6 +162,8 @@ class UIManager : public engine::Behaviour {
 
   /// The clock text for a time of day in hours: 7.5 reads "07:30".
   static std::string ClockText(float hours);
+  /// Shows or hides a panel or button that may be unset.
+  static void Show(const ObjectRef& o, bool show);
 
  protected:
   void OnCreate() override;
@@ -170,8 +172,6 @@ class UIManager : public engine::Behaviour {
   void OnFrame() override;
 
  private:
-  /// Shows or hides a panel or button that may be unset.
-  static void Show(const ObjectRef& o, bool show);
   static bool Shown(const ObjectRef& o);
   /// The clock text from the time of day.
   void RefreshClock();
