@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "bench/OffscreenFrames.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/Template.h"
@@ -21,16 +22,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FigureRenderer.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/GlOffscreen.h"
-#include "engine/ui/Screen.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr float kStep = 1.0f / 60;
-constexpr int kWidth = 1280, kHeight = 720;
 
 // People on a 2 m grid of the current world facing every way, each in one of
 // the walk styles and one of eight clothing textures.
@@ -62,13 +59,12 @@ BENCHMARK(PosePeople)->ArgName("people")->Arg(100)->Arg(1000)->Unit(benchmark::k
 
 void DrawPeople(benchmark::State& state) {
   Log::SetStderr(false);
-  Screen::SetSize(kWidth, kHeight);
-  std::unique_ptr<GlOffscreen> context = GlOffscreen::Create(kWidth, kHeight);
-  if (!context) {
+  World world;
+  bench::OffscreenFrames drawing;
+  if (!drawing.ready()) {
     state.SkipWithError("no offscreen OpenGL on this machine");
     return;
   }
-  World world;
   AnimationSystem animation{world};
   Populate(300);
   SceneObject* eye = world.CreateObject("Camera");
@@ -76,18 +72,15 @@ void DrawPeople(benchmark::State& state) {
   eye->transform().SetPosition({0, 12, -12});
   eye->transform().SetEulerAngles({30, 0, 0});
   eye->AddComponent<Camera>()->farClipPlane = 200;
-  auto renderer = std::make_unique<FrameRenderer>();
   long frames = 0;
   for (auto _ : state) {
     world.Frame(kStep);
-    renderer->Draw(world, context->Framebuffer(), kWidth, kHeight);
-    context->Present();
+    drawing.Draw(world);
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["parts"] = renderer->sceneStats().items;
-  state.counters["draw calls"] = renderer->sceneStats().drawCalls;
-  renderer.reset();
+  state.counters["parts"] = drawing.renderer().sceneStats().items;
+  state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
 }
 BENCHMARK(DrawPeople)->Unit(benchmark::kMillisecond);
 

@@ -10,27 +10,23 @@
 #include <memory>
 #include <random>
 
+#include "bench/OffscreenFrames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FigureRenderer.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/GlOffscreen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kBoxes = 2000;
 constexpr int kPeople = 50;
 constexpr float kStep = 1.0f / 60;
@@ -114,28 +110,24 @@ void BuildHud(World& world) {
 
 void TownFrames(benchmark::State& state) {
   Log::SetStderr(false);
-  Screen::SetSize(kWidth, kHeight);
-  std::unique_ptr<GlOffscreen> context = GlOffscreen::Create(kWidth, kHeight);
-  if (!context) {
+  World world;
+  bench::OffscreenFrames drawing;
+  if (!drawing.ready()) {
     state.SkipWithError("no offscreen OpenGL on this machine");
     return;
   }
-  World world;
   BuildTown(world);
   BuildHud(world);
-  auto renderer = std::make_unique<FrameRenderer>();
   long frames = 0;
   for (auto _ : state) {
     world.Frame(kStep);
-    renderer->Draw(world, context->Framebuffer(), kWidth, kHeight);
-    context->Present();
+    drawing.Draw(world);
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["items"] = renderer->sceneStats().items;
-  state.counters["draw calls"] = renderer->sceneStats().drawCalls;
-  state.counters["ui items"] = renderer->uiItems();
-  renderer.reset();
+  state.counters["items"] = drawing.renderer().sceneStats().items;
+  state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
+  state.counters["ui items"] = drawing.renderer().uiItems();
 }
 
 }  // namespace

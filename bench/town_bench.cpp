@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OffscreenFrames.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -37,10 +38,7 @@
 #include "engine/particles/ParticleSystemManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/GlOffscreen.h"
 #include "engine/render/VisibilitySystem.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/vehicles/FollowAI.h"
 #include "game/player/PlayerController.h"
@@ -59,8 +57,6 @@ constexpr int kDefaultTown = 15;  // the walkers the town makes itself
 const char* const kPropTemplates[] = {"templates/town/crate.json", "templates/town/barrel.json",
                                       "templates/town/bin.json", "templates/town/cone.json"};
 
-constexpr int kWidth = 1280, kHeight = 720;
-
 struct Settings {
   int frames = 600;
   int warmup = 300;
@@ -68,23 +64,6 @@ struct Settings {
   std::vector<int> walkers;
 };
 
-// Draws every frame offscreen, waiting for the GPU, as a window would show it.
-class Drawing {
- public:
-  Drawing() : context_(GlOffscreen::Create(kWidth, kHeight)) {
-    if (context_) renderer_ = std::make_unique<FrameRenderer>();
-  }
-  bool ready() const { return renderer_ != nullptr; }
-  void Draw(World& world) {
-    renderer_->Draw(world, context_->Framebuffer(), kWidth, kHeight);
-    context_->Present();
-  }
-  const FrameRenderer& renderer() const { return *renderer_; }
-
- private:
-  std::unique_ptr<GlOffscreen> context_;
-  std::unique_ptr<FrameRenderer> renderer_;
-};
 
 // The engine services of the game, without a window and with silent audio.
 struct Town {
@@ -150,9 +129,9 @@ double Run(const Settings& settings, int walkers) {
     std::fprintf(stderr, "the town has no population manager or no player\n");
     std::exit(1);
   }
-  std::unique_ptr<Drawing> drawing;
+  std::unique_ptr<bench::OffscreenFrames> drawing;
   if (settings.render) {
-    drawing = std::make_unique<Drawing>();
+    drawing = std::make_unique<bench::OffscreenFrames>();
     if (!drawing->ready()) {
       std::fprintf(stderr, "no offscreen OpenGL on this machine: nothing to draw with\n");
       std::exit(1);
@@ -169,9 +148,9 @@ double Run(const Settings& settings, int walkers) {
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double cpu = ThreadCpuMs() - cpuStart;
   if (drawing)
-    std::printf("drawn at %d x %d with the HUD: %.1f frames per second (%d scene items, %d draw calls); ", kWidth,
-                kHeight, 1000.0 * settings.frames / ms, drawing->renderer().sceneStats().items,
-                drawing->renderer().sceneStats().drawCalls);
+    std::printf("drawn at %d x %d with the HUD: %.1f frames per second (%d scene items, %d draw calls); ",
+                bench::OffscreenFrames::kWidth, bench::OffscreenFrames::kHeight, 1000.0 * settings.frames / ms,
+                drawing->renderer().sceneStats().items, drawing->renderer().sceneStats().drawCalls);
   int active = 0, seen = 0;
   for (const auto& p : people->alivePeople) {
     if (!p || !p->activeInHierarchy()) continue;
@@ -212,7 +191,6 @@ Settings Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   Settings settings = Parse(argc, argv);
   Log::SetStderr(false);
-  Screen::SetSize(kWidth, kHeight);
   Paths::SetDataDir((std::filesystem::temp_directory_path() / "sandtown-bench-town").string());  // tile cache
   std::vector<std::pair<int, double>> results;
   for (int walkers : settings.walkers) results.emplace_back(walkers, Run(settings, walkers));

@@ -1,0 +1,35 @@
+#pragma once
+// Frames drawn offscreen at 1280 x 720 as a window would show them, waiting
+// for the GPU each time, for the benchmarks that count frames per second.
+#include <memory>
+
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GlOffscreen.h"
+#include "engine/ui/Screen.h"
+
+namespace engine::bench {
+
+class OffscreenFrames {
+ public:
+  static constexpr int kWidth = 1280, kHeight = 720;
+
+  /// Sets the screen's size; without offscreen OpenGL nothing is ready.
+  OffscreenFrames() {
+    Screen::SetSize(kWidth, kHeight);
+    context_ = GlOffscreen::Create(kWidth, kHeight);
+    if (context_) renderer_ = std::make_unique<FrameRenderer>();
+  }
+
+  bool ready() const { return renderer_ != nullptr; }
+  void Draw(World& world) {
+    renderer_->Draw(world, context_->Framebuffer(), kWidth, kHeight);
+    context_->Present();
+  }
+  const FrameRenderer& renderer() const { return *renderer_; }
+
+ private:
+  std::unique_ptr<GlOffscreen> context_;  // outlives the renderer's GL objects
+  std::unique_ptr<FrameRenderer> renderer_;
+};
+
+}  // namespace engine::bench
