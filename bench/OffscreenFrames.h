@@ -1,8 +1,11 @@
 #pragma once
 // Frames drawn offscreen at 1280 x 720 as a window would show them, waiting
 // for the GPU each time, for the benchmarks that count frames per second.
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
+#include "engine/core/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GlOffscreen.h"
 #include "engine/ui/Screen.h"
@@ -26,6 +29,17 @@ class OffscreenFrames {
     context_->Present();
   }
   const FrameRenderer& renderer() const { return *renderer_; }
+
+  /// Runs and draws a frame of `step` per iteration and counts frames per second.
+  void Measure(benchmark::State& state, World& world, float step) {
+    long frames = 0;
+    for (auto _ : state) {
+      world.Frame(step);
+      Draw(world);
+      ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  }
 
  private:
   std::unique_ptr<GlOffscreen> context_;  // outlives the renderer's GL objects

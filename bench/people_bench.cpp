@@ -72,13 +72,7 @@ void DrawPeople(benchmark::State& state) {
   eye->transform().SetPosition({0, 12, -12});
   eye->transform().SetEulerAngles({30, 0, 0});
   eye->AddComponent<Camera>()->farClipPlane = 200;
-  long frames = 0;
-  for (auto _ : state) {
-    world.Frame(kStep);
-    drawing.Draw(world);
-    ++frames;
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  drawing.Measure(state, world, kStep);
   state.counters["parts"] = drawing.renderer().sceneStats().items;
   state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
 }

@@ -118,13 +118,7 @@ void TownFrames(benchmark::State& state) {
   }
   BuildTown(world);
   BuildHud(world);
-  long frames = 0;
-  for (auto _ : state) {
-    world.Frame(kStep);
-    drawing.Draw(world);
-    ++frames;
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  drawing.Measure(state, world, kStep);
   state.counters["items"] = drawing.renderer().sceneStats().items;
   state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
   state.counters["ui items"] = drawing.renderer().uiItems();
