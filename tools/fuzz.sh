@@ -6,7 +6,8 @@
 # leak, an input slower than 1 s or memory past 256 MB fails the run; the input
 # that did it is kept in build-fuzz/artifacts/. New inputs found go to
 # build-fuzz/corpus/TARGET, never into the seeds. FUZZ_SECONDS stops a run
-# after that much time even before N inputs.
+# after that much time even before N inputs; FUZZ_SEED picks the random
+# seed (1 unless set, so a run can be repeated; 0 lets libFuzzer choose).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -28,7 +29,7 @@ run_one() {
   # A small quarantine of freed memory (it still catches recent use after
   # free) keeps the 256 MB limit about the reader's own memory, not ASan's.
   ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$program" "$work" "$seeds" -runs="$runs" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
+    "$program" "$work" "$seeds" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
     -max_len=65536 -max_total_time="${FUZZ_SECONDS:-0}" -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 >"$log" 2>&1 || status=$?
   local done_line
   done_line=$(grep -E '^Done [0-9]+ runs' "$log" | tail -1 || true)

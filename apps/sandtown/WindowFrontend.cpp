@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -23,16 +24,28 @@ using engine::Log;
 
 constexpr int kFocusPollMilliseconds = 100;
 constexpr float kFirstFrameTime = 1.0f / 60.0f;
+constexpr int kMostFramesPerSecond = 1000;
 
-template <class T>
-void Read(const nlohmann::json& j, const char* key, T& out) {
+void Read(const nlohmann::json& j, const char* key, bool& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  try {
-    out = it->get<T>();
-  } catch (const nlohmann::json::exception&) {
-    Log::Warning("window settings: '", key, "' has the wrong type; using ", out);
+  if (it->is_boolean())
+    out = it->get<bool>();
+  else
+    Log::Warning("window settings: '", key, "' must be true or false; using ", out);
+}
+
+// A number of any spelling (1e300, -7, 60.0) is read only when a whole
+// number in range: converting an out-of-range double to int is undefined.
+void ReadFrameCap(const nlohmann::json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  const bool whole = it->is_number() && std::isfinite(it->get<double>()) && std::trunc(it->get<double>()) == it->get<double>();
+  if (whole && it->get<double>() >= 0.0 && it->get<double>() <= kMostFramesPerSecond) {
+    out = static_cast<int>(it->get<double>());
+    return;
   }
+  Log::Warning("window settings: '", key, "' must be a whole number from 0 to ", kMostFramesPerSecond, "; using ", out);
 }
 
 }  // namespace
@@ -47,7 +60,7 @@ FrontendSettings FrontendSettings::Load(const std::string& path) {
     return settings;
   }
   Read(j, "vsync", settings.vsync);
-  Read(j, "maxFps", settings.maxFps);
+  ReadFrameCap(j, "maxFps", settings.maxFps);
   Read(j, "pauseOnFocusLoss", settings.pauseOnFocusLoss);
   Read(j, "fullscreen", settings.fullscreen);
   settings.maxFps = std::max(0, settings.maxFps);
