@@ -20,6 +20,7 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/HeliController.h"
+#include "game/activities/JumpScare.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -325,10 +326,10 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
 void PlayerController::Spooked(engine::Collider& trigger) {
   if (!scared) {
     float delay = static_cast<float>(engine::Random::Int(0, 2));
-    if (engine::Component* scare = FindComponentByTypeName(trigger.object(), "JumpScare"))
+    if (JumpScare* scare = trigger.object().GetComponentInParent<JumpScare>())
       scare->Invoke("Scare", delay);
     else
-      engine::Log::Info("not built yet: JumpScare.Scare");
+      engine::Log::Info("a spooky trigger without a scare figure: ", trigger.object().name);
     scared = true;
     Invoke("BeBrave", 3);
     engine::Log::Info("scared");

@@ -169,6 +169,7 @@ ENGINE_REGISTER(UIManager) {
       .Method("GameOver", &Self::GameOver)
       .Method("ShowMobile", &Self::ShowMobile)
       .Method("CheckNearMiniGame", &Self::CheckNearMiniGame)
+      .Method("StartMiniGame", &Self::StartMiniGame)
       .Method("OnMapZoomed", &Self::OnMapZoomed)
       .Method("GetNews", &Self::GetNews)
       .Method("UpdateMiniMap", &Self::UpdateMiniMap)

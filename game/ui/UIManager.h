@@ -147,6 +147,9 @@ class UIManager : public engine::Behaviour {
   /// Offers the first mini-game station within 15 of the player (or the
   /// wanted notice instead while the police are after the player).
   void CheckNearMiniGame();
+  /// Enters (true) or leaves the mini-game on offer: the station's set takes
+  /// the place of the player, the HUD and the day ambience.
+  void StartMiniGame(bool start);
   /// The map picture's scale follows the zoom slider.
   void OnMapZoomed(float value);
   /// Fills the pause screen's news from the remote settings ("$" breaks lines).

@@ -1,0 +1,64 @@
+#include "game/activities/Golfer.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "game/activities/GolfManager.h"
+#include "game/fx/AudioManager.h"
+
+namespace game {
+
+ENGINE_REGISTER(Golfer) {
+  using Self = Golfer;
+  type.Field("aimPs", &Self::aimPs)
+      .Field("ballrb", &Self::ballrb)
+      .Field("force", &Self::force)
+      .Field("anim", &Self::anim)
+      .Field("golfMan", &Self::golfMan)
+      .Field("strength", &Self::strength)
+      .Field("minStrength", &Self::minStrength)
+      .Method("PlayStroke", &Self::PlayStroke)
+      .Method("HitBall", &Self::HitBall)
+      .Method("Aim", &Self::Aim)
+      .Method("ChangeStrength", &Self::ChangeStrength);
+}
+
+void Golfer::OnStart() {
+  const engine::Transform* parent = transform().parent();
+  const engine::Transform* root = parent ? parent->parent() : nullptr;
+  if (root) golfMan = root->object().GetComponent<GolfManager>();
+  anim = GetComponent<engine::Animator>();
+}
+
+void Golfer::OnFrame() {
+  if (engine::Input::GetKeyDown(engine::Key::Space)) PlayStroke();
+}
+
+void Golfer::PlayStroke() {
+  if (anim) anim->SetTrigger("Chip");
+}
+
+void Golfer::HitBall() {
+  if (ballrb && aimPs) {
+    ballrb->WakeUp();
+    ballrb->AddForce(aimPs->transform().forward() * (force * std::clamp(strength, minStrength, 1.0f)),
+                     engine::ForceMode::Impulse);
+  }
+  if (golfMan) golfMan->followBall = true;
+  if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayGlobalAudio(audio->golfHit);
+}
+
+void Golfer::Aim(float degrees) {
+  if (!aimPs) return;
+  engine::Transform& aim = aimPs->transform();
+  aim.SetRotation(engine::math::Euler(0, degrees, 0) * aim.rotation());
+}
+
+void Golfer::ChangeStrength(float step) { strength = std::clamp(strength + step, minStrength, 1.0f); }
+
+}  // namespace game
