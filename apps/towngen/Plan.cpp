@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/towngen/Activities.h"
 #include "apps/towngen/BlockPlanner.h"
 #include "apps/towngen/People.h"
 #include "apps/towngen/Rng.h"
@@ -163,6 +164,7 @@ TownPlan MakePlan(std::uint64_t seed) {
   Rng props(seed ^ 0x70726f7073ULL);
   for (Block& block : plan.blocks) PlanLooseProps(block, props);
   PlanSquareAndParkTargets(plan);
+  PlanActivities(plan);
   return plan;
 }
 

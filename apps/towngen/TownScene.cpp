@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "apps/towngen/Activities.h"
 #include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/GunShop.h"
@@ -124,7 +125,11 @@ Json Player() {
 }
 
 // The HUD over the player's view; its buttons bind to "/HUD" inside its own file.
-Json Hud() { return Json{{"template", "templates/hud/hud.json"}, {"overrides", HudBindings()}}; }
+Json Hud() {
+  Json hud{{"template", "templates/hud/hud.json"}, {"overrides", HudBindings()}};
+  BindActivityHud(hud);
+  return hud;
+}
 
 // A lookout outside the ring, north of the centre: a ramp up to a platform
 // high enough that jumping off it hurts.
@@ -182,6 +187,7 @@ Json Managers(const TownPlan& plan) {
   managers["overrides"]["WorldMarker"]["children"] = Json::array({finish});
   LinkChaseCamera(managers);
   LinkHeliCamera(managers);
+  LinkFerrisWheelCamera(managers);
   managers["overrides"]["AIManager"] = PopulationManager(plan);
   ListPlacedPeople(managers["overrides"]["AIManager"], plan);
   managers["overrides"]["AIManager"]["components"][0]["carTargets"] = CarTargets(plan);
@@ -213,6 +219,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, PropertyYards());
   Child(town, TrafficObject(plan));
   Child(town, HelipadObject());
+  Child(town, ActivitiesObject(plan));
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
                                        ChaseCamera(), ShopKeeper(), HeliCamera()})}};
 }

@@ -1,8 +1,15 @@
 #include "game/activities/GolfManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -13,7 +20,14 @@ ENGINE_REGISTER(GolfManager) {
       .Field("targetHole", &Self::targetHole)
       .Field("camTargetPos", &Self::camTargetPos)
       .Field("followBall", &Self::followBall)
-      .Field("camOffset", &Self::camOffset);
+      .Field("camOffset", &Self::camOffset)
+      .Field("strokes", &Self::strokes)
+      .Field("holed", &Self::holed)
+      .Field("holeReach", &Self::holeReach)
+      .Field("holeMaxSpeed", &Self::holeMaxSpeed)
+      .Field("strokesTxt", &Self::strokesTxt)
+      .Field("holeTxt", &Self::holeTxt)
+      .Method("CountStroke", &Self::CountStroke);
 }
 
 namespace {
@@ -27,6 +41,37 @@ void GolfManager::OnStart() {
 }
 
 void GolfManager::OnLateFrame() {
+  if (!holed && BallOverHole()) DropInHole();
+  FollowCamera();
+}
+
+void GolfManager::CountStroke() {
+  ++strokes;
+  if (strokesTxt) strokesTxt->text = "杆数: " + std::to_string(strokes);
+}
+
+bool GolfManager::BallOverHole() const {
+  if (!golfBall || !targetHole) return false;
+  const engine::Vec3 d = golfBall->transform().position() - targetHole->transform().position();
+  if (std::hypot(d.x, d.z) > holeReach) return false;
+  const auto* body = golfBall->GetComponent<engine::RigidBody>();
+  return !body || glm::length(body->velocity) <= holeMaxSpeed;
+}
+
+// The ball settles at the bottom of the cup and stays there.
+void GolfManager::DropInHole() {
+  holed = true;
+  if (auto* body = golfBall->GetComponent<engine::RigidBody>()) {
+    body->velocity = engine::Vec3(0);
+    body->angularVelocity = engine::Vec3(0);
+    body->isKinematic = true;
+  }
+  golfBall->transform().SetPosition(targetHole->transform().position() - engine::math::kUp * 0.05f);
+  if (holeTxt) holeTxt->text = "进洞! " + std::to_string(strokes) + " 杆";
+  engine::Log::Info("golf: in the hole in ", strokes);
+}
+
+void GolfManager::FollowCamera() {
   if (!golfCam) return;
   engine::Transform& cam = golfCam->transform();
   if (followBall) {

@@ -1,13 +1,17 @@
 #include "game/activities/Golfer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Text.h"
 #include "game/activities/GolfManager.h"
 #include "game/fx/AudioManager.h"
 
@@ -22,6 +26,7 @@ ENGINE_REGISTER(Golfer) {
       .Field("golfMan", &Self::golfMan)
       .Field("strength", &Self::strength)
       .Field("minStrength", &Self::minStrength)
+      .Field("strengthTxt", &Self::strengthTxt)
       .Method("PlayStroke", &Self::PlayStroke)
       .Method("HitBall", &Self::HitBall)
       .Method("Aim", &Self::Aim)
@@ -33,10 +38,20 @@ void Golfer::OnStart() {
   const engine::Transform* root = parent ? parent->parent() : nullptr;
   if (root) golfMan = root->object().GetComponent<GolfManager>();
   anim = GetComponent<engine::Animator>();
+  ShowStrength();
 }
+
+namespace {
+constexpr float kAimRate = 45;  // degrees per second while an arrow key is held
+}  // namespace
 
 void Golfer::OnFrame() {
   if (engine::Input::GetKeyDown(engine::Key::Space)) PlayStroke();
+  // The desktop's aim and strength keys, as the on-screen buttons.
+  const float turn = static_cast<float>(engine::Input::GetKey(engine::Key::Right) - engine::Input::GetKey(engine::Key::Left));
+  if (turn != 0) Aim(turn * kAimRate * engine::Time::deltaTime());
+  if (engine::Input::GetKeyDown(engine::Key::Up)) ChangeStrength(0.1f);
+  if (engine::Input::GetKeyDown(engine::Key::Down)) ChangeStrength(-0.1f);
 }
 
 void Golfer::PlayStroke() {
@@ -44,12 +59,16 @@ void Golfer::PlayStroke() {
 }
 
 void Golfer::HitBall() {
+  if (golfMan && golfMan->holed) return;  // the round is over
   if (ballrb && aimPs) {
     ballrb->WakeUp();
     ballrb->AddForce(aimPs->transform().forward() * (force * std::clamp(strength, minStrength, 1.0f)),
                      engine::ForceMode::Impulse);
   }
-  if (golfMan) golfMan->followBall = true;
+  if (golfMan) {
+    golfMan->followBall = true;
+    golfMan->CountStroke();
+  }
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayGlobalAudio(audio->golfHit);
 }
 
@@ -59,6 +78,13 @@ void Golfer::Aim(float degrees) {
   aim.SetRotation(engine::math::Euler(0, degrees, 0) * aim.rotation());
 }
 
-void Golfer::ChangeStrength(float step) { strength = std::clamp(strength + step, minStrength, 1.0f); }
+void Golfer::ChangeStrength(float step) {
+  strength = std::clamp(strength + step, minStrength, 1.0f);
+  ShowStrength();
+}
+
+void Golfer::ShowStrength() {
+  if (strengthTxt) strengthTxt->text = "力度 " + std::to_string(std::lround(strength * 100)) + "%";
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@ namespace engine {
 class Animator;
 class ParticleSystem;
 class RigidBody;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -26,6 +27,7 @@ class Golfer : public engine::Behaviour {
   /// Share of `force` a stroke uses, kept within [minStrength, 1].
   float strength = 1;
   float minStrength = 0.2f;
+  engine::Ref<engine::Text> strengthTxt;
 
   void PlayStroke();
   /// The chip clip's strike: an impulse along the aim indicator.
@@ -38,6 +40,9 @@ class Golfer : public engine::Behaviour {
  protected:
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  void ShowStrength();
 };
 
 }  // namespace game
