@@ -127,7 +127,7 @@ TEST_F(TownTest, TagsAreTheGamesOwnAndSitOnTheRightObjects) {
        }},
       {"Fence", 20, [&](SceneObject* o) { return trigger(o) && o->transform().parent(); }},
       {"Phzx", 10,
-       [](SceneObject* o) { return o->GetComponent<engine::RigidBody>() && o->GetComponent<engine::BoxCollider>(); }},
+       [](SceneObject* o) { return o->GetComponent<engine::RigidBody>() && o->GetComponent<Collider>(); }},
       {"Save", 2, trigger},
       {"Inter", 4, trigger},
       {"Finish", 1, trigger},

@@ -1,0 +1,170 @@
+// Golf's stroke, strength limits, camera and hole; the ferris wheel's level
+// gondolas; the scare figures' roaming and their jump at the player.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/activities/FerrisWheel.h"
+#include "game/activities/GolfManager.h"
+#include "game/activities/Golfer.h"
+#include "game/activities/JumpScare.h"
+#include "game/fx/FxManager.h"
+
+namespace game::test {
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr float kFrame = 0.02f;
+
+class PropsTest : public ::testing::Test {
+ protected:
+  PropsTest() {
+    engine::Log::SetStderr(false);
+    engine::Random::Seed(9);
+    engine::Input::Reset();
+    engine::PhysicsWorld::Attach(world);
+  }
+  ~PropsTest() override { engine::Input::Reset(); }
+
+  SceneObject* Make(const char* name, SceneObject* parent = nullptr, Vec3 at = Vec3(0)) {
+    SceneObject* o = world.CreateObject(name);
+    if (parent) o->transform().SetParent(&parent->transform(), false);
+    o->transform().SetLocalPosition(at);
+    return o;
+  }
+  void Run(float seconds) {
+    for (long n = std::lround(seconds / kFrame); n > 0; --n) {
+      engine::Input::BeginFrame(kFrame);
+      world.Frame(kFrame);
+    }
+  }
+
+  engine::World world;
+};
+
+class GolfTest : public PropsTest {
+ protected:
+  GolfTest() {
+    Make("Floor", nullptr, {0, -0.5f, 0})->AddComponent<engine::BoxCollider>()->size = {100, 1, 100};
+    SceneObject* root = Make("Golf");
+    SceneObject* cam = Make("GolfCam", root);
+    ball = Make("Ball", root, {0, 0.07f, 0});
+    ball->AddComponent<engine::SphereCollider>()->radius = 0.07f;
+    body = ball->AddComponent<engine::RigidBody>();
+    body->mass = 0.5f;
+    SceneObject* hole = Make("Hole", root, {0, 0, 16});
+    SceneObject* tee = Make("CamTargetPos", root, {0, 1.5f, -2.8f});
+    golf = root->AddComponent<GolfManager>();
+    golf->golfCam = cam, golf->golfBall = ball, golf->targetHole = hole, golf->camTargetPos = tee;
+    SceneObject* aim = Make("AimPs", root, {0, 0.07f, 0});
+    auto* ps = aim->AddComponent<engine::ParticleSystem>();
+    golfer = Make("Golfer", Make("Tee", root))->AddComponent<Golfer>();
+    golfer->aimPs = ps;
+    golfer->ballrb = body;
+    Run(kFrame);
+  }
+
+  SceneObject* ball = nullptr;
+  engine::RigidBody* body = nullptr;
+  GolfManager* golf = nullptr;
+  Golfer* golfer = nullptr;
+};
+
+TEST_F(GolfTest, TheCameraFliesInFromAboveTheHoleThenFollowsTheBallForGood) {
+  EXPECT_EQ(golfer->golfMan.Get(), golf);  // found two levels up
+  EXPECT_NEAR(golf->camOffset.z, 2.8f, 1e-4f);
+  Run(3);
+  const Vec3 cam = golf->golfCam->transform().position();
+  EXPECT_NEAR(cam.z, -2.8f, 0.05f);  // settled at the tee view
+  golfer->HitBall();
+  EXPECT_TRUE(golf->followBall);
+  EXPECT_EQ(golf->strokes, 1);
+  Run(2);
+  golfer->HitBall();  // the second stroke pushes the ball from where it lies
+  Run(1);
+  const Vec3 offset = ball->transform().position() - golf->golfCam->transform().position();
+  EXPECT_NEAR(offset.z, golf->camOffset.z, 1e-3f);
+  EXPECT_NEAR(offset.y, golf->camOffset.y, 1e-3f);
+  EXPECT_GT(ball->transform().position().z, 3);
+  EXPECT_EQ(golf->strokes, 2);
+}
+
+TEST_F(GolfTest, StrokeStrengthStaysWithinItsLimits) {
+  struct Case {
+    float step, strength;
+  } steps[] = {{0.1f, 1}, {-0.5f, 0.5f}, {-0.5f, 0.2f}, {-0.1f, 0.2f}, {0.3f, 0.5f}};
+  for (const Case& c : steps) {
+    golfer->ChangeStrength(c.step);
+    EXPECT_FLOAT_EQ(golfer->strength, c.strength) << c.step;
+  }
+  // The impulse scales with it; content cannot push it past the limits either.
+  golfer->strength = 5;
+  golfer->HitBall();
+  EXPECT_NEAR(glm::length(body->velocity), golfer->force / body->mass, 1e-3f);
+}
+
+TEST_F(GolfTest, TheBallDropsIntoTheHoleOnlyWhenSlowOverIt) {
+  golf->followBall = true;
+  ball->transform().SetPosition({0.1f, 0.07f, 16.1f});
+  body->velocity = {0, 0, 6};  // too fast: it runs over
+  Run(kFrame);
+  EXPECT_FALSE(golf->holed);
+  ball->transform().SetPosition({0.1f, 0.07f, 15.9f});
+  body->velocity = {0, 0, 1};
+  Run(kFrame);
+  EXPECT_TRUE(golf->holed);
+  Run(1);
+  EXPECT_NEAR(ball->transform().position().z, 16, 1e-3f);  // it stays there
+  golfer->HitBall();
+  EXPECT_EQ(golf->strokes, 0);  // the round is over
+}
+
+TEST_F(PropsTest, FerrisSeatsHangLevelThroughAWholeTurn) {
+  SceneObject* wheel = Make("Wheel", nullptr, {0, 12, 0});
+  auto* ferris = wheel->AddComponent<FerrisWheel>();
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * 0.785398f;
+    ferris->seats.push_back(Make("Seat", wheel, {0, 10 * std::cos(a), 10 * std::sin(a)}));
+  }
+  for (int deg = 0; deg <= 360; deg += 15) {
+    wheel->transform().SetEulerAngles({static_cast<float>(deg), 0, 0});
+    Run(kFrame);
+    for (const auto& seat : ferris->seats) {
+      const engine::Quat q = seat->transform().rotation();
+      EXPECT_NEAR(std::abs(q.w), 1, 1e-5f) << deg;
+    }
+  }
+  // The seats still go round with the wheel.
+  EXPECT_NEAR(ferris->seats[2]->transform().position().y, 12, 1e-3f);
+}
+
+TEST_F(PropsTest, ScareFiguresRoamTheirBoxAtTheirHeight) {
+  SceneObject* spooky = Make("Spooky");
+  auto* fx = Make("FxManager")->AddComponent<FxManager>();
+  fx->spookyStuff = spooky;
+  SceneObject* figure = Make("Ghoul", nullptr, {0, 0.3f, 0});
+  auto* scare = figure->AddComponent<JumpScare>();
+  scare->boundXZ = {-10, 10, 40, 60};
+  Run(kFrame);
+  EXPECT_EQ(figure->transform().parent(), &spooky->transform());
+  for (int k = 0; k < 50; ++k) {
+    scare->Reset();
+    const Vec3 p = figure->transform().position();
+    ASSERT_EQ(p.y, 4);  // whatever the ground below
+    ASSERT_TRUE(p.x >= -10 && p.x <= 10 && p.z >= 40 && p.z <= 60) << p.x << " " << p.z;
+  }
+}
+
+}  // namespace
+}  // namespace game::test
