@@ -17,8 +17,8 @@ using namespace layout;
 // is over the ring's line).
 constexpr double kCourtZ = -16, kCourtWidth = 8, kCourtLength = 10;
 constexpr double kRingHeight = 3.05, kRingZ = 2, kRingHalf = 0.23, kThrowerZ = kRingZ - 4.5, kHandX = 0.2;
-// The green runs west to east across the north of its park, the hole 16 from the tee.
-constexpr double kGreenZ = 13, kGreenLength = 22, kGreenWidth = 8, kTeeX = -8;
+// The green runs west to east across the north of its park, the hole 19 from the tee.
+constexpr double kGreenZ = 13, kGreenLength = 28, kGreenWidth = 8, kTeeX = -10;
 // The ferris wheel stands on the grass west of the ring, facing the town.
 constexpr double kFerrisX = -139, kFerrisZ = 60;
 constexpr double kSurface = 0.03;
