@@ -187,7 +187,10 @@ void BasketBaller::ShootBall() {
   const engine::Vec3 force = engine::math::kUp * UpForce(power, forwardPower, timeInterval) +
                              aim.forward() * (power / 1.5f) + aim.right() * (currentForce.x * powX);
   ball->AddForce(force, engine::ForceMode::Force);
-  b.SetParent(nullptr, true);
+  // Let go of it into the mini-game's set rather than the town, so that it
+  // stays one of the set's (hidden with it) and is never taken for a loose
+  // prop of the street.
+  b.SetParent(transform().parent(), true);
 }
 
 void BasketBaller::OnPhysicsStep() {
