@@ -43,15 +43,23 @@ void Golfer::OnStart() {
 
 namespace {
 constexpr float kAimRate = 45;  // degrees per second while an arrow key is held
+constexpr float kAtRest = 0.1f;
 }  // namespace
 
 void Golfer::OnFrame() {
   if (engine::Input::GetKeyDown(engine::Key::Space)) PlayStroke();
+  KeepAimAtBall();
   // The desktop's aim and strength keys, as the on-screen buttons.
   const float turn = static_cast<float>(engine::Input::GetKey(engine::Key::Right) - engine::Input::GetKey(engine::Key::Left));
   if (turn != 0) Aim(turn * kAimRate * engine::Time::deltaTime());
   if (engine::Input::GetKeyDown(engine::Key::Up)) ChangeStrength(0.1f);
   if (engine::Input::GetKeyDown(engine::Key::Down)) ChangeStrength(-0.1f);
+}
+
+// The aim indicator waits where the ball comes to rest, for the next stroke.
+void Golfer::KeepAimAtBall() {
+  if (aimPs && ballrb && glm::length(ballrb->velocity) < kAtRest)
+    aimPs->transform().SetPosition(ballrb->transform().position());
 }
 
 void Golfer::PlayStroke() {

@@ -43,6 +43,7 @@ class Golfer : public engine::Behaviour {
 
  private:
   void ShowStrength();
+  void KeepAimAtBall();
 };
 
 }  // namespace game
