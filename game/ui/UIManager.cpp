@@ -168,6 +168,8 @@ ENGINE_REGISTER(UIManager) {
       .Method("ResumeGame", &Self::ResumeGame)
       .Method("GameOver", &Self::GameOver)
       .Method("ShowMobile", &Self::ShowMobile)
+      .Method("EnableSelfieUI", &Self::EnableSelfieUI)
+      .Method("ToggleMobile", &Self::ToggleMobile)
       .Method("CheckNearMiniGame", &Self::CheckNearMiniGame)
       .Method("OnMapZoomed", &Self::OnMapZoomed)
       .Method("GetNews", &Self::GetNews)
@@ -268,6 +270,7 @@ std::string UIManager::ClockText(float hours) {
 void UIManager::KeyboardShortcuts() {
   using engine::Input;
   using engine::Key;
+  if (engine::InputField::Editing()) return;  // the keys are typing
   if (Input::GetKeyDown(Key::F)) {
     if (Shown(driveButton))
       EnterExitCar();
@@ -290,6 +293,8 @@ void UIManager::KeyboardShortcuts() {
     }
   } else if (Input::GetKeyDown(Key::C)) {
     ChangeCamAngle();
+  } else if (Input::GetKeyDown(Key::P)) {
+    ToggleMobile();
   }
 }
 
