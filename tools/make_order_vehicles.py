@@ -22,10 +22,13 @@ def mesh(name, pos, scale, color, shape="box", rot=None):
             "components": [{"type": "MeshRenderer", "mesh": shape, "meshScale": scale, "color": color}]}
 
 
-def wheel(name, x, y, z, r, steer, drive, ebrake, width):
+def wheel(name, x, y, z, r, steer, drive, ebrake, width, mass):
+    # Springs and dampers follow the weight they carry, as the town's 1000 kg cars'
+    # 35000 and 4000 do, so a light vehicle does not bounce off the street when it lands.
     return {"name": name, "tag": "Wheel", "transform": {"position": [x, y, z]}, "components": [
         {"type": "Wheel", "radius": r, "steerFactor": steer, "driveFactor": drive, "ebrakeFactor": ebrake,
-         "deflateSound": "audio/clips.json#woosh"},
+         "deflateSound": "audio/clips.json#woosh", "suspensionSpring": round(35 * mass),
+         "suspensionDamper": round(4 * mass)},
         {"type": "SphereCollider", "radius": r, "isTrigger": True}],
         "children": [mesh("Tyre", [0, 0, 0], [2 * r, width, 2 * r], "#1f1f1f", "cylinder", [0, 0, 90])]}
 
@@ -67,10 +70,10 @@ def four_wheeler(v):
         {"type": "VehicleHooks", "Cull": False, "id": v["id"]}], "children": [
         {"name": "Body", "tag": "Car", "components": [{"type": "BoxCollider", "size": [w, h, l], "center": [0, 0, 0]}],
          "children": [mesh("Lower", [0, -h / 4, 0], [w, h / 2, l], v["paint"])] + v.get("parts", [])},
-        wheel("FrontL", -tx, wy, wz, r, 1, 0 if rear_drive else 1, 0, r * 0.4),
-        wheel("FrontR", tx, wy, wz, r, 1, 0 if rear_drive else 1, 0, r * 0.4),
-        wheel("RearL", -tx, wy, -wz, r, 0, rear_drive, 1, r * 0.5),
-        wheel("RearR", tx, wy, -wz, r, 0, rear_drive, 1, r * 0.5),
+        wheel("FrontL", -tx, wy, wz, r, 1, 0 if rear_drive else 1, 0, r * 0.4, v["mass"]),
+        wheel("FrontR", tx, wy, wz, r, 1, 0 if rear_drive else 1, 0, r * 0.4, v["mass"]),
+        wheel("RearL", -tx, wy, -wz, r, 0, rear_drive, 1, r * 0.5, v["mass"]),
+        wheel("RearR", tx, wy, -wz, r, 0, rear_drive, 1, r * 0.5, v["mass"]),
         {"name": "DoorL", "tag": "CDoor", "transform": {"position": [-(w / 2 + 0.7), 0.1, 0]},
          "components": [{"type": "BoxCollider", "size": door, "isTrigger": True}]},
         {"name": "DoorR", "tag": "CDoor", "transform": {"position": [w / 2 + 0.7, 0.1, 0]},
@@ -179,6 +182,17 @@ VEHICLES = [
 ]
 
 
+def dump(o, depth=0):
+    """One object a line, its children indented below it."""
+    pad = " " * depth
+    head = {k: v for k, v in o.items() if k != "children"}
+    text = json.dumps(head, ensure_ascii=False)
+    if "children" not in o:
+        return pad + text
+    kids = ",\n".join(dump(c, depth + 2) for c in o["children"])
+    return pad + text[:-1] + ', "children": [\n' + kids + "\n" + pad + "]}"
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for stem, about, make, spec in VEHICLES:
@@ -187,7 +201,7 @@ def main():
         else:
             data = make(spec)
         text = "// " + about + ". Garage id %d. Written by tools/make_order_vehicles.py.\n" % spec["id"]
-        text += json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+        text += dump(data) + "\n"
         (OUT / (stem + ".json")).write_text(text)
 
 
