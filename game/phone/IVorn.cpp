@@ -336,8 +336,15 @@ void IVorn::TakePhotoNow() {
   else
     engine::Log::Warning("no picture taken: the phone has no picture taker");
   Invoke("ShowSelfieUI", kControlsBackDelay);
-  if (UIManager* ui = UIManager::Instance.Get()) ui->Flash();
+  StartSequence(FlashAfterPicture());
   if (AudioManager* a = AudioManager::Instance.Get()) a->PlayGlobalAudio(a->shutter);
+}
+
+// The white flash starts once the frame is captured, or the picture would be
+// washed out by it.
+engine::Sequence IVorn::FlashAfterPicture() {
+  co_await engine::WaitEndOfFrame();
+  if (UIManager* ui = UIManager::Instance.Get()) ui->Flash();
 }
 
 void IVorn::ShowSelfieUI() {

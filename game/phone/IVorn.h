@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Sequence.h"
 
 namespace engine {
 class InputField;
@@ -102,6 +103,7 @@ class IVorn : public engine::Behaviour {
   engine::InputField* CheatField() const;
   /// The real keyboard's Return in the cheat field works as the enter key.
   void OnCheatFieldDone();
+  engine::Sequence FlashAfterPicture();
   engine::Ref<engine::InputField> listenedField_;
   int endEditHandle_ = -1;
 };
