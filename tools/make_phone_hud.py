@@ -150,7 +150,8 @@ def share_screen():
 
 
 def phone():
-    screen = {"name": "Phone", "components": [rect([0.5, 0], [0.5, 0], [0, -380], [420, 680]),
+    # Right of the middle, clear of the action strip's message (a cheat's "Cheat Activated!").
+    screen = {"name": "Phone", "components": [rect([1, 0], [1, 0], [-216, -380], [420, 680]),
                                               {"type": "Image", "color": "#111111"},
                                               {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
               "children": [{"name": "Screen", "components": [rect([0, 0], [1, 1], [0, 0], [-24, -60])],

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/content/Template.h"
@@ -29,13 +31,27 @@ class GarageTest : public ::testing::Test {
 
   GarageTest() {
     engine::Log::SetStderr(false);
-    engine::Prefs::Reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "sandtown-garage-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    prefsDir = pattern;
+    UsePrefs();
     engine::PhysicsWorld::Attach(world);
     gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->garageCars.resize(6);
     gm->garageCars[5] = engine::Template::Load(kBike);
   }
-  ~GarageTest() override { engine::Prefs::Reset(); }
+  ~GarageTest() override {
+    engine::Prefs::Reset();
+    std::error_code error;
+    std::filesystem::remove_all(prefsDir, error);
+  }
+
+  /// Empty preferences of the test's own, never the machine's.
+  void UsePrefs() {
+    engine::Prefs::Reset();
+    engine::Prefs::Load(prefsDir + "/prefs.json");
+    engine::Prefs::DeleteAll();
+  }
 
   Garage* MakeGarage(int id) {
     SceneObject* o = world.CreateObject("Garage" + std::to_string(id));
@@ -77,6 +93,7 @@ class GarageTest : public ::testing::Test {
     return n;
   }
 
+  std::string prefsDir;
   engine::World world;
   GameManager* gm = nullptr;
 };
@@ -92,7 +109,7 @@ TEST_F(GarageTest, OnlyAStoredVehicleIdIsPutBackWhereTheGarageStands) {
                         {3, "GC3", 77, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
-    engine::Prefs::Reset();
+    UsePrefs();
     if (c.stored >= 0) engine::Prefs::SetInt(c.key, c.stored);
     const int before = Bikes();
     Garage* garage = MakeGarage(c.garageId);

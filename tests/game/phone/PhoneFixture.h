@@ -6,8 +6,11 @@
 // manager, the world manager with the real order templates, and the phone
 // itself with its apps and share screen.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
@@ -54,7 +57,11 @@ class PhoneFixture : public ::testing::Test {
   PhoneFixture() {
     engine::Log::SetStderr(false);
     engine::Random::Seed(7);
-    engine::Prefs::Reset();
+    // Preferences of the test's own, never the machine's.
+    std::string pattern = (std::filesystem::temp_directory_path() / "sandtown-phone-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    prefsDir = pattern;
+    engine::Prefs::Load(prefsDir + "/prefs.json");
     engine::AdService::Configure(1, true);
     engine::PhysicsWorld::Attach(world);
     SceneObject* floor = world.CreateObject("Floor");
@@ -78,6 +85,8 @@ class PhoneFixture : public ::testing::Test {
     engine::AdService::Reset();
     ShareImage::SetCapturer(nullptr);
     engine::Prefs::Reset();
+    std::error_code error;
+    std::filesystem::remove_all(prefsDir, error);
   }
 
   void MakePlayer() {
@@ -188,6 +197,7 @@ class PhoneFixture : public ::testing::Test {
     return found;
   }
 
+  std::string prefsDir;
   engine::World world;
   SceneObject* body = nullptr;
   FirstPersonController* motor = nullptr;
