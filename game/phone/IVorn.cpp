@@ -232,8 +232,10 @@ void IVorn::PostRewardedVideo(void (IVorn::*reward)()) {
   engine::Ref<IVorn> self = this;
   // A video already showing refuses this one at once; its own reward then
   // runs the order stored last.
-  engine::AdService::ShowRewardedVideo([self, reward](bool granted) {
-    if (IVorn* phone = self.Get(); phone && granted) (phone->*reward)();
+  const bool IVorn::*offered = reward == &IVorn::VideoGetCash ? &IVorn::buyCash : &IVorn::buyCar;
+  engine::AdService::ShowRewardedVideo([self, reward, offered](bool granted) {
+    // A phone switched off meanwhile has released its videos: no reward then.
+    if (IVorn* phone = self.Get(); phone && granted && phone->*offered) (phone->*reward)();
   });
 }
 

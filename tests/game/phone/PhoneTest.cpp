@@ -45,6 +45,12 @@ TEST_F(PhoneTest, TheRewardRunsTheOrderStoredLastAndARefusedVideoDeliversNothing
   Run(2);
   EXPECT_TRUE(Copies(kKart).empty());
   EXPECT_TRUE(gm->currentOrder) << "still pending: the next watched video delivers it";
+
+  engine::AdService::Configure(1, true);
+  phone->Click_OrderKart();
+  phone->object().SetActive(false);  // the phone releases its videos
+  Run(2);
+  EXPECT_TRUE(Copies(kKart).empty());
 }
 
 TEST_F(PhoneTest, SpecialVehiclesAreSoldOnlyWhenTheBalanceExceedsThePrice) {
