@@ -9,6 +9,7 @@
 
 #include "TownFixture.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AdService.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -28,6 +29,13 @@ using engine::Vec3;
 class TownPhoneTest : public TownTest {
  protected:
   static GameManager& Gm() { return *GameManager::Instance.Get(); }
+  /// Frames with this frame's input, as the game loop runs them.
+  static void Drive(float seconds) {
+    for (int n = static_cast<int>(seconds / kFrame); n > 0; --n) {
+      engine::Input::BeginFrame(kFrame);
+      world->Frame(kFrame);
+    }
+  }
 };
 
 TEST_F(TownPhoneTest, EveryGarageVehicleCarriesItsOwnIndexAndTheOrdersAreDistinct) {
@@ -108,6 +116,39 @@ TEST_F(TownPhoneTest, ThePeopleSizeCheatReachesAWalkerMadeAfterIt) {
   EXPECT_FLOAT_EQ(newcomer->transform().localScale().y, 0.4f);
   EXPECT_FALSE(gm.ScaleAIPeople(0.4f));
   EXPECT_FLOAT_EQ(newcomer->transform().localScale().y, 1);
+}
+
+
+TEST_F(TownPhoneTest, EveryPhoneVehicleDrivesOffOnTheRingRoad) {
+  GameManager& gm = Gm();
+  const engine::TemplateRef vehicles[] = {gm.O_driftCar, gm.O_Lambo,  gm.O_Rampy,  gm.O_Buggati, gm.O_Kart,
+                                          gm.O_Quad,     gm.O_Skate,  gm.O_MuscleCar, gm.O_Delorean,
+                                          gm.O_Sanchez,  gm.O_Cycle,  gm.O_Formula, gm.O_Chair, gm.O_Thanos,
+                                          gm.O_Santa};
+  float z = -100;
+  for (const engine::TemplateRef& t : vehicles) {
+    ASSERT_TRUE(t);
+    SCOPED_TRACE(t->path());
+    // On the western stretch of the ring road, heading north, one after another.
+    SceneObject* car = t->Instantiate(Vec3(-120, 2, z), engine::math::Identity());
+    ASSERT_NE(car, nullptr);
+    z += 14;
+    RunUntil(1, [] { return false; });
+    auto* input = car->GetComponent<MobileInputGet>();
+    ASSERT_NE(input, nullptr);
+    const Vec3 from = car->transform().position();
+    gm.carToDrive = input;
+    gm.EnterCar();
+    ASSERT_TRUE(gm.InTheCar);
+    engine::Input::SetAxis("Vertical", 1);
+    Drive(2);
+    engine::Input::SetAxis("Vertical", 0);
+    Drive(kFrame);
+    EXPECT_GT(car->transform().position().z - from.z, 4) << "it should drive forward";
+    gm.ExitCar();
+    RunUntil(0.2f, [] { return false; });
+    car->SetActive(false);
+  }
 }
 
 }  // namespace
