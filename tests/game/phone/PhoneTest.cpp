@@ -56,21 +56,24 @@ TEST_F(PhoneTest, TheRewardRunsTheOrderStoredLastAndARefusedVideoDeliversNothing
 TEST_F(PhoneTest, SpecialVehiclesAreSoldOnlyWhenTheBalanceExceedsThePrice) {
   struct Case {
     const char* what;
-    void (IVorn::*buy)();
+    bool chair;  // else the race car
     const char* vehicle;
     int balance;
     bool sold;
   };
-  const Case cases[] = {{"chair", &IVorn::GetChair_Coins, kChair, 399, false},
-                        {"chair", &IVorn::GetChair_Coins, kChair, 400, true},
-                        {"race car", &IVorn::GetFormulaCar_Coins, kRacer, 1000, false},
-                        {"race car", &IVorn::GetFormulaCar_Coins, kRacer, 1001, true}};
+  const Case cases[] = {{"chair", true, kChair, 399, false},
+                        {"chair", true, kChair, 400, true},
+                        {"race car", false, kRacer, 1000, false},
+                        {"race car", false, kRacer, 1001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " with " + std::to_string(c.balance));
     const size_t before = Copies(c.vehicle).size();
     bank->MyMoney = c.balance;
     tips->Tips->object().SetActive(false);
-    (phone->*c.buy)();
+    if (c.chair)
+      phone->GetChair_Coins();
+    else
+      phone->GetFormulaCar_Coins();
     Run(0.1f);
     EXPECT_EQ(Copies(c.vehicle).size(), before + (c.sold ? 1 : 0));
     EXPECT_EQ(bank->MyMoney, c.sold ? 1 : c.balance);
