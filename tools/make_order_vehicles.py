@@ -195,12 +195,12 @@ def dump(o, depth=0):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    for stem, about, make, spec in VEHICLES:
+    for stem, about, make, v in VEHICLES:
         if make is copy_of:
-            data = copy_of(spec["base"], spec)
+            data = copy_of(v["base"], v)
         else:
-            data = make(spec)
-        text = "// " + about + ". Garage id %d. Written by tools/make_order_vehicles.py.\n" % spec["id"]
+            data = make(v)
+        text = "// " + about + ". Garage id %d. Written by tools/make_order_vehicles.py.\n" % v["id"]
         text += dump(data) + "\n"
         (OUT / (stem + ".json")).write_text(text)
 
