@@ -14,6 +14,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "game/activities/ShareImage.h"
+#include "game/combat/Shooter.h"
+#include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
 #include "game/economy/Inventory.h"
@@ -300,7 +302,17 @@ void IVorn::SpawnFormula() {
 void IVorn::OpenSelfieCamera(bool open) {
   if (engine::Camera* cam = SelfieCam(); cam && IsYaw(*cam, 0)) SwitchCameraMode();
   if (PlayerController* p = Player()) p->EnableSelfieMode(open);
+  ShowWeaponInHand(!open);
   if (UIManager* ui = UIManager::Instance.Get()) ui->EnableSelfieUI(open);
+}
+
+// The weapons hang in front of the first-person camera, apart from the arms
+// that selfie mode hides; the selfie camera would see them floating there.
+void IVorn::ShowWeaponInHand(bool show) {
+  GameManager* gm = GameManager::Instance.Get();
+  Weapon* gun = gm && gm->shooter ? gm->shooter->CurrentGun.Get() : nullptr;
+  engine::Transform* holder = gun ? gun->transform().parent() : nullptr;
+  if (holder && &holder->object() != &gm->shooter->object()) holder->object().SetActive(show);
 }
 
 void IVorn::SwitchCameraMode() {

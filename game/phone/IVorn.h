@@ -103,6 +103,8 @@ class IVorn : public engine::Behaviour {
   engine::InputField* CheatField() const;
   /// The real keyboard's Return in the cheat field works as the enter key.
   void OnCheatFieldDone();
+  /// Shows or hides the weapon the player holds (its holder, with the others).
+  static void ShowWeaponInHand(bool show);
   engine::Sequence FlashAfterPicture();
   engine::Ref<engine::InputField> listenedField_;
   int endEditHandle_ = -1;

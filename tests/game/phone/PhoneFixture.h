@@ -101,8 +101,10 @@ class PhoneFixture : public ::testing::Test {
     eyes->transform().SetLocalPosition({0, 0.7f, 0});
     auto* fpsCam = eyes->AddComponent<engine::Camera>();
     shooter = eyes->AddComponent<Shooter>();
+    weaponHolder = world.CreateObject("WeaponHolder");
+    weaponHolder->transform().SetParent(&eyes->transform(), false);
     SceneObject* handsRig = world.CreateObject("Slap_Rig");
-    handsRig->transform().SetParent(&eyes->transform(), false);
+    handsRig->transform().SetParent(&weaponHolder->transform(), false);
     hands = handsRig->AddComponent<Weapon>();
     hands->type = WeaponType::Hand;
     shooter->Guns = {hands};
@@ -202,6 +204,7 @@ class PhoneFixture : public ::testing::Test {
   SceneObject* body = nullptr;
   FirstPersonController* motor = nullptr;
   Shooter* shooter = nullptr;
+  SceneObject* weaponHolder = nullptr;
   Weapon* hands = nullptr;
   engine::Camera* selfieCam = nullptr;
   PlayerController* player = nullptr;

@@ -74,6 +74,7 @@ TEST_F(SelfieTest, OpeningOnTheRearLensTurnsToTheFrontWithTheZoomReset) {
   EXPECT_TRUE(hud->selfieUi->activeSelf());
   EXPECT_FALSE(hud->Hud->activeSelf());
   EXPECT_FALSE(hud->FPSControls->activeSelf());
+  EXPECT_FALSE(weaponHolder->activeSelf()) << "no weapon floating in front of the selfie camera";
 
   hud->camSLider->SetValueWithoutNotify(0.5f);
   phone->SetCamZoom();
@@ -88,6 +89,7 @@ TEST_F(SelfieTest, OpeningOnTheRearLensTurnsToTheFrontWithTheZoomReset) {
   EXPECT_TRUE(hud->Hud->activeSelf());
   EXPECT_TRUE(hud->FPSControls->activeSelf());
   EXPECT_FALSE(hud->Map->activeSelf()) << "the map stays closed";
+  EXPECT_TRUE(weaponHolder->activeSelf());
 }
 
 TEST_F(SelfieTest, TheShutterWritesTheFinishedFrameWithTheLogoAndWithoutTheControls) {
