@@ -128,7 +128,13 @@ void WindowFrontend::WaitForFocus() {
 
 void WindowFrontend::Handle(const SDL_Event& event) {
   window_->HandleEvent(event);
-  input_.Handle(event);
+  // While a text field is edited the keys type: W walks no one and Q switches
+  // no weapon. Releases still pass (nothing stays held), and Return, which
+  // the cheat app's field also reads as its enter key.
+  const bool typed = event.type == SDL_KEYDOWN && engine::TextInput::wanted() &&
+                     event.key.keysym.scancode != SDL_SCANCODE_RETURN &&
+                     event.key.keysym.scancode != SDL_SCANCODE_KP_ENTER;
+  if (!typed) input_.Handle(event);
   if (event.type == SDL_KEYDOWN) HandleKey(event.key);
   for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
   input_.FeedTiltFromKeys();

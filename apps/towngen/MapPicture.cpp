@@ -13,6 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include "apps/towngen/GunShop.h"
+#include "apps/towngen/Garages.h"
 #include "apps/towngen/Helipad.h"
 
 namespace towngen {
@@ -175,6 +176,7 @@ void DrawPlaces(Canvas& c, const TownPlan& plan) {
   c.Label(0, kLookoutZ - 7, "LOOKOUT", kPlace);
   std::vector<Marker> places = ShopPlaces();
   places.push_back(HelipadPlace());
+  for (const Marker& g : GaragePlaces()) places.push_back(g);
   for (const Marker& m : places) {
     c.FillWorld(m.position.x - 4, m.position.z - 4, m.position.x + 4, m.position.z + 4, Hex("#8c6d46"));
     c.Label(m.position.x, m.position.z, Upper(m.name), kPlace, 1);

@@ -1,6 +1,7 @@
 #include "apps/towngen/MapPlan.h"
 
 #include "apps/towngen/GunShop.h"
+#include "apps/towngen/Garages.h"
 #include "apps/towngen/Helipad.h"
 
 namespace towngen {
@@ -36,6 +37,7 @@ Json MapPlan(const TownPlan& plan) {
   for (const Marker& s : plan.savePoints) places.push_back(Place(s.name, s.position.x, s.position.z));
   std::vector<Marker> more = ShopPlaces();
   more.push_back(HelipadPlace());
+  for (const Marker& g : GaragePlaces()) more.push_back(g);
   for (const Marker& m : more) places.push_back(Place(m.name, m.position.x, m.position.z));
   return Json{{"ground", RectOf(-kGroundHalf, -kGroundHalf, kGroundHalf, kGroundHalf)},
               {"roads", {{"lines", kLines}, {"halfWidth", kRoadHalf}, {"ring", kRingOuter}}},

@@ -8,6 +8,7 @@
 #include "apps/towngen/Boundary.h"
 #include "apps/towngen/Ground.h"
 #include "apps/towngen/GunShop.h"
+#include "apps/towngen/Garages.h"
 #include "apps/towngen/Helipad.h"
 #include "apps/towngen/HudBindings.h"
 #include "apps/towngen/LookoutApproach.h"
@@ -220,8 +221,11 @@ Json TownScene(const TownPlan& plan) {
   Child(town, TrafficObject(plan));
   Child(town, HelipadObject());
   Child(town, ActivitiesObject(plan));
+  Child(town, GaragesObject());
+  Json shop = ShopKeeper();
+  LinkGarages(shop);
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ChaseCamera(), ShopKeeper(), HeliCamera()})}};
+                                       ChaseCamera(), shop, HeliCamera()})}};
 }
 
 }  // namespace towngen

@@ -120,7 +120,31 @@ ENGINE_REGISTER(GameManager) {
       .Method("ActivateStunts", &Self::ActivateStunts)
       .Method("EnterExitHeli", &Self::EnterExitHeli)
       .Method("EnterHeli", &Self::EnterHeli)
-      .Method("ExitHeli", &Self::ExitHeli);
+      .Method("ExitHeli", &Self::ExitHeli)
+      .Method("OrderDrifty", &Self::OrderDrifty)
+      .Method("OrderLambo", &Self::OrderLambo)
+      .Method("OrderRampy", &Self::OrderRampy)
+      .Method("OrderBuggati", &Self::OrderBuggati)
+      .Method("OrderKart", &Self::OrderKart)
+      .Method("OrderQuad", &Self::OrderQuad)
+      .Method("OrderSkate", &Self::OrderSkate)
+      .Method("OrderMuscleCar", &Self::OrderMuscleCar)
+      .Method("OrderDelorean", &Self::OrderDelorean)
+      .Method("OrderSanchez", &Self::OrderSanchez)
+      .Method("OrderCycle", &Self::OrderCycle)
+      .Method("OrderThanos", &Self::OrderThanos)
+      .Method("OrderSanta", &Self::OrderSanta)
+      .Method("SpawnOrderedCar", &Self::SpawnOrderedCar)
+      .Method("SpawnFormula", &Self::SpawnFormula)
+      .Method("SpawnChair", &Self::SpawnChair)
+      .Method("SpawnCar", &Self::SpawnCar)
+      .Method("ActivateCheat", &Self::ActivateCheat)
+      .Method("LowGravity", &Self::LowGravity)
+      .Method("ScalePlayer", &Self::ScalePlayer)
+      .Method("SuperSpeed", &Self::SuperSpeed)
+      .Method("SuperSlap", &Self::SuperSlap)
+      .Method("ScaleAIPeople", &Self::ScaleAIPeople)
+      .Method("NosForever", &Self::NosForever);
 }
 
 void GameManager::OnCreate() {

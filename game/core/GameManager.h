@@ -145,6 +145,39 @@ class GameManager : public engine::Behaviour {
   /// Toggles stunt mode (tilt steering, free flips) of the car driven; the new state.
   bool ActivateStunts();
 
+  // --- Vehicle orders and spawns (GameManagerOrders.cpp) ---
+  /// Each order picks the template the next SpawnOrderedCar drops.
+  void OrderDrifty();
+  void OrderLambo();
+  void OrderRampy();
+  void OrderBuggati();
+  void OrderKart();
+  void OrderQuad();
+  void OrderSkate();
+  void OrderMuscleCar();
+  void OrderDelorean();
+  void OrderSanchez();
+  void OrderCycle();
+  void OrderThanos();
+  void OrderSanta();
+  /// Drops `CarToSpawn` 7 in front of the player and 8 up.
+  void SpawnOrderedCar();
+  void SpawnFormula();
+  void SpawnChair();
+  /// Drops `garageCars[carID]`; an id outside the list drops nothing.
+  void SpawnCar(int carID);
+
+  // --- Cheats (GameManagerCheats.cpp) ---
+  /// Applies cheat `id` (0 to 9; others have no effect) and flashes whether it is now on.
+  void ActivateCheat(int id);
+  /// Each switches one cheat and answers whether it is now on.
+  bool LowGravity();
+  bool ScalePlayer(float scale);
+  bool SuperSpeed();
+  bool SuperSlap();
+  bool ScaleAIPeople(float scale);
+  bool NosForever();
+
   // --- The helicopter (GameManagerHeli.cpp) ---
   /// Leaves the helicopter when flying, else takes the one at hand.
   void EnterExitHeli();
@@ -168,6 +201,8 @@ class GameManager : public engine::Behaviour {
   void ShowCarHud(MobileInputGet& car);
   void HideCarHud();
   void PlacePlayerBeside(const engine::Transform& vehicle);
+  /// A copy of `vehicle` dropped in front of the player; `what` names it in the log when unset.
+  engine::SceneObject* SpawnVehicle(const engine::TemplateRef& vehicle, const std::string& what);
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
+#include "game/core/Garage.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
 #include "game/economy/GunId.h"
@@ -19,7 +20,6 @@
 #include "game/economy/SaveFiles.h"
 #include "game/player/Grabber.h"
 #include "game/ui/TipsMgr.h"
-#include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -261,8 +261,8 @@ void Inventory::SaveProperty() {
 
 void Inventory::SaveExtra() {
   if (std::optional<int> count = GrenadeCount()) engine::Prefs::SetInt(MyPlayerPrefs::grenades, *count);
-  for (const engine::Ref<engine::Component>& garage : garages)
-    if (garage) CallOrStub(*garage, "SaveParkedCar");
+  for (const engine::Ref<Garage>& garage : garages)
+    if (garage) garage->SaveParkedCar();
 }
 
 bool Inventory::SaveGameAll() {

@@ -15,6 +15,7 @@ class Text;
 
 namespace game {
 
+class Garage;
 class GunId;
 class PropertyDealer;
 class Weapon;
@@ -25,7 +26,7 @@ class Inventory : public engine::Behaviour {
  public:
   static inline engine::Ref<Inventory> Instance;
 
-  std::vector<engine::Ref<engine::Component>> garages;  // each saves its parked vehicle
+  std::vector<engine::Ref<Garage>> garages;  // each saves its parked vehicle
   int ammoPrice = 100;
   int grenadePrice = 50;
   // guns, gunText and RealGuns run in parallel: entry i of each is one weapon,

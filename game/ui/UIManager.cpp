@@ -168,6 +168,8 @@ ENGINE_REGISTER(UIManager) {
       .Method("ResumeGame", &Self::ResumeGame)
       .Method("GameOver", &Self::GameOver)
       .Method("ShowMobile", &Self::ShowMobile)
+      .Method("EnableSelfieUI", &Self::EnableSelfieUI)
+      .Method("ToggleMobile", &Self::ToggleMobile)
       .Method("CheckNearMiniGame", &Self::CheckNearMiniGame)
       .Method("StartMiniGame", &Self::StartMiniGame)
       .Method("OnMapZoomed", &Self::OnMapZoomed)
@@ -269,6 +271,7 @@ std::string UIManager::ClockText(float hours) {
 void UIManager::KeyboardShortcuts() {
   using engine::Input;
   using engine::Key;
+  if (engine::InputField::Editing()) return;  // the keys are typing
   if (Input::GetKeyDown(Key::F)) {
     if (Shown(driveButton))
       EnterExitCar();
@@ -291,6 +294,8 @@ void UIManager::KeyboardShortcuts() {
     }
   } else if (Input::GetKeyDown(Key::C)) {
     ChangeCamAngle();
+  } else if (Input::GetKeyDown(Key::P)) {
+    ToggleMobile();
   }
 }
 

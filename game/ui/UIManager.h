@@ -144,6 +144,10 @@ class UIManager : public engine::Behaviour {
   void NavTutorial(int next);
   /// Slides the phone in or out.
   void ShowMobile(bool show);
+  /// Swaps the whole HUD for the selfie camera's controls, or back (UIManagerPhone.cpp).
+  void EnableSelfieUI(bool on);
+  /// Slides the phone in when it is away, else out (the P key).
+  void ToggleMobile();
   /// Offers the first mini-game station within 15 of the player (or the
   /// wanted notice instead while the police are after the player).
   void CheckNearMiniGame();
