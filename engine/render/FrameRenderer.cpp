@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -27,22 +28,54 @@ FrameRenderer::FrameRenderer() : text_(font_), collector_(textures_), ui_(sprite
 
 FrameRenderer::~FrameRenderer() = default;
 
+SceneQuality FrameRenderer::QualityOf(const QualityPreset& preset, bool shadows) {
+  SceneQuality q;
+  q.shadowResolution = shadows ? preset.shadowResolution : 0;
+  q.shadowDistance = preset.shadowDistance;
+  q.softShadows = preset.softShadows && QualitySettings::shadows == ShadowQuality::All;
+  q.anisotropy = preset.anisotropicFiltering;
+  q.trilinear = preset.trilinear;
+  if (preset.distanceFog) {
+    q.distanceFogStart = preset.drawDistance * preset.distanceFogStart;
+    q.distanceFogEnd = preset.drawDistance;
+  }
+  return q;
+}
+
 void FrameRenderer::Draw(const World& world, unsigned framebuffer, int width, int height) {
+  const QualityPreset& preset = QualitySettings::Current();
+  scene_.SetQuality(QualityOf(preset, QualitySettings::ShadowsDrawn()));
+  collector_.SetLayerCaps(preset.layerCullDistances);
+  // The scene goes through a framebuffer of its own when it is drawn smaller
+  // than the frame or multisampled; the UI is drawn onto the frame itself.
+  const float scale = QualitySettings::renderScale();
+  sceneWidth_ = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+  sceneHeight_ = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+  const bool ownTarget = (sceneWidth_ != width || sceneHeight_ != height || preset.antiAliasing >= 2) &&
+                         sceneTarget_.Prepare(sceneWidth_, sceneHeight_, preset.antiAliasing);
+  if (!ownTarget) sceneWidth_ = width, sceneHeight_ = height;
+
   list_.Clear();
   list_.linesOnTop = false;
   SceneLighting lighting = RenderSettings::Lighting(world);
   SceneView view;
   const Camera* camera = SceneCollector::ViewCamera(world);
   if (camera) {
-    view = SceneCollector::ViewOf(*camera, width, height);
-    collector_.Collect(world, *camera, view, height, list_);
+    view = SceneCollector::ViewOf(*camera, width, height, preset.drawDistance);
+    collector_.Collect(world, *camera, view, sceneHeight_, list_);
     if (DebugView::enabled()) {
       debug_.Collect(world, camera->transform().position(), std::min(kDebugReach, camera->farClipPlane), list_);
     }
   } else {
     lighting.drawSky = false;  // nothing looks at the town: a black screen under the UI
   }
-  scene_.Render(view, lighting, list_, framebuffer, width, height);
+  if (ownTarget) {
+    scene_.Render(view, lighting, list_, sceneTarget_.Framebuffer(), sceneWidth_, sceneHeight_);
+    sceneTarget_.CopyTo(framebuffer, width, height);
+    glViewport(0, 0, width, height);
+  } else {
+    scene_.Render(view, lighting, list_, framebuffer, width, height);
+  }
   uiList_.Build(world);
   const Mat4 viewProjection = view.projection * view.view;
   ui_.Draw(uiList_, width, height, camera ? &viewProjection : nullptr);

@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,6 +39,46 @@ bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
   return a.texture < b.texture;
 }
 
+// The sun's view and projection, fitted round the sphere that holds the
+// camera's view up to `reach`: the sphere's size does not change as the
+// camera turns, and its centre moves in whole texels, so shadow edges stay
+// still while the player looks about and walks.
+Mat4 ShadowFit(const SceneView& view, Vec3 sunDirection, float reach, int texels) {
+  const Mat4 inverse = glm::inverse(view.projection * view.view);
+  const Vec3 eye = view.Position();
+  Vec3 corners[8];
+  Vec3 centre(0);
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1.0f);
+    const Vec4 p = inverse * ndc;
+    corners[i] = Vec3(p) / p.w;
+  }
+  // The far corners brought in to `reach` from the eye.
+  for (int i = 4; i < 8; ++i) {
+    const Vec3 near = corners[i - 4];
+    const float length = glm::distance(eye, corners[i]);
+    if (length > reach) corners[i] = near + (corners[i] - near) * ((reach - glm::distance(eye, near)) / std::max(length - glm::distance(eye, near), 1e-3f));
+  }
+  for (const Vec3& c : corners) centre += c / 8.0f;
+  float radius = 0;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::distance(c, centre));
+  radius = std::ceil(radius);
+  const Vec3 direction = glm::normalize(sunDirection);
+  const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 look = glm::lookAtRH(Vec3(0), direction, up);
+  // Snap the centre to the shadow map's texels in the sun's view.
+  Vec3 lightCentre = Vec3(look * Vec4(centre, 1));
+  const float texel = 2 * radius / static_cast<float>(std::max(texels, 1));
+  lightCentre.x = std::floor(lightCentre.x / texel) * texel;
+  lightCentre.y = std::floor(lightCentre.y / texel) * texel;
+  // Casters up to 150 towards the sun still throw their shadow in.
+  constexpr float kCasterReach = 150;
+  const Mat4 projection = glm::orthoRH_NO(lightCentre.x - radius, lightCentre.x + radius, lightCentre.y - radius,
+                                          lightCentre.y + radius, -lightCentre.z - radius - kCasterReach,
+                                          -lightCentre.z + radius);
+  return projection * look;
+}
+
 }  // namespace
 
 SceneView SceneView::Perspective(Vec3 position, Quat rotation, float fovY, float aspect,
@@ -61,6 +102,7 @@ SceneRenderer::SceneRenderer() {
   skyShader_.Build("sky", kSkyVertex, kSkyFragment);
   billboardShader_.Build("billboards", kBillboardVertex, kBillboardFragment);
   lineShader_.Build("lines", kLineVertex, kLineFragment);
+  shadowShader_.Build("shadow map", kShadowVertex, kShadowFragment);
 
   glGenBuffers(1, &instanceBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -102,11 +144,14 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyArray_);
   glDeleteVertexArrays(1, &billboardArray_);
   glDeleteVertexArrays(1, &lineArray_);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
 bool SceneRenderer::Valid() const {
   return meshShader_.Valid() && skyShader_.Valid() && billboardShader_.Valid() &&
-         lineShader_.Valid();
+         lineShader_.Valid() && shadowShader_.Valid();
 }
 
 MeshId SceneRenderer::AddMesh(const MeshData& mesh) {
@@ -117,6 +162,10 @@ MeshId SceneRenderer::AddMesh(const MeshData& mesh) {
 void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
                            const DrawList& list, unsigned framebuffer, int width, int height) {
   stats_ = {};
+  if (Valid()) {
+    PrepareItems(list);
+    shadowsDrawn_ = DrawShadowMap(view, lighting);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -124,13 +173,14 @@ void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
   glClearColor(lighting.clearColor.r, lighting.clearColor.g, lighting.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!Valid()) return;
-  PrepareItems(list);
+  PrepareSampler();
   DrawRuns(view, lighting, opaque_, false);
   // After the solids, the sky shades only the pixels they left empty.
   if (lighting.drawSky) DrawSky(view, lighting);
   DrawRuns(view, lighting, seeThrough_, true);
   DrawBillboards(view, lighting, list);
   DrawLines(view, list);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -210,6 +260,14 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   meshShader_.Set("ambient", Rgb(lighting.ambient));
   meshShader_.Set("picture", 0);
   SetFog(meshShader_, lighting);
+  meshShader_.Set("horizonColor", Rgb(lighting.skyHorizon));
+  meshShader_.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));
+  meshShader_.Set("shadowMode", shadowsDrawn_ ? (quality_.softShadows ? 2 : 1) : 0);
+  meshShader_.Set("lightViewProjection", lightViewProjection_);
+  meshShader_.Set("shadowMap", 1);
+  meshShader_.Set("shadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTexture_ : 0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -234,6 +292,75 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::PrepareShadowMap(int size) {
+  if (size == shadowSize_ && shadowTexture_) return;
+  if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+  if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  shadowSize_ = size;
+}
+
+bool SceneRenderer::DrawShadowMap(const SceneView& view, const SceneLighting& lighting) {
+  if (quality_.shadowResolution <= 0 || lighting.sunIntensity <= 0 || opaque_.empty()) return false;
+  PrepareShadowMap(quality_.shadowResolution);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  // Hard shadows take the nearest texel; soft ones let GL blend four.
+  const GLint filter = quality_.softShadows ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  lightViewProjection_ = ShadowFit(view, lighting.sunDirection, quality_.shadowDistance, shadowSize_);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin props and planes cast from both sides
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  shadowShader_.Use();
+  shadowShader_.Set("lightViewProjection", lightViewProjection_);
+  for (const Run& run : opaque_) {
+    meshes_[static_cast<size_t>(run.mesh)]->Draw(run.first, run.count);
+    stats_.shadowCasters += run.count;
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+void SceneRenderer::PrepareSampler() {
+  if (!sampler_) glGenSamplers(1, &sampler_);
+  if (samplerAnisotropy_ != quality_.anisotropy || samplerTrilinear_ != quality_.trilinear) {
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
+                        quality_.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLfloat most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
+    glGetError();  // a driver without anisotropic filtering keeps plain filtering
+    glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY,
+                        std::clamp(static_cast<GLfloat>(quality_.anisotropy), 1.0f, std::max(most, 1.0f)));
+    glGetError();
+    samplerAnisotropy_ = quality_.anisotropy;
+    samplerTrilinear_ = quality_.trilinear;
+  }
+  // Scene textures tile; the sampler keeps the wrap of each texture.
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindSampler(0, sampler_);
 }
 
 void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& lighting,

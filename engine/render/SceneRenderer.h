@@ -3,7 +3,9 @@
 // meshes from a DrawList (instanced: items sharing mesh and texture go in one
 // draw, so a town of thousands of boxes is cheap), see-through items, particle
 // billboards and debug lines, with one directional sun, an ambient colour and
-// fog. Shadows are not drawn.
+// fog. The sun casts shadows through a shadow map fitted round the part of
+// the view nearest the camera; the quality (SceneQuality) sets its size and
+// reach, the texture filtering and the fog that hides the draw distance.
 //
 // It works on plain data: the camera comes as matrices, the scene as a list,
 // so whoever owns cameras and renderers decides what is drawn.
@@ -57,6 +59,17 @@ struct SceneLighting {
   Color clearColor{0, 0, 0, 1};
 };
 
+/// What a quality preset asks of the scene renderer.
+struct SceneQuality {
+  int shadowResolution = 0;  ///< side of the shadow map; 0: no shadows
+  float shadowDistance = 80;
+  bool softShadows = false;
+  int anisotropy = 1;
+  bool trilinear = true;
+  float distanceFogStart = 0;  ///< fog towards the horizon from here ...
+  float distanceFogEnd = 0;    ///< ... to here; 0: none
+};
+
 class SceneRenderer {
  public:
   /// Needs a current GL context (and must be destroyed while it is current).
@@ -76,12 +89,17 @@ class SceneRenderer {
   void Render(const SceneView& view, const SceneLighting& lighting, const DrawList& list,
               unsigned framebuffer, int width, int height);
 
+  /// The quality of the frames from now on.
+  void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+  const SceneQuality& Quality() const { return quality_; }
+
   /// Off: each item is its own draw call (for comparing and for debugging).
   void SetInstancing(bool on) { instancing_ = on; }
 
   struct Stats {
     int drawCalls = 0;
     int items = 0;
+    int shadowCasters = 0;  ///< instances drawn into the shadow map
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -93,6 +111,10 @@ class SceneRenderer {
     int count;
   };
   void DrawSky(const SceneView& view, const SceneLighting& lighting);
+  /// Draws the opaque items' depth as the sun sees them; false without shadows.
+  bool DrawShadowMap(const SceneView& view, const SceneLighting& lighting);
+  void PrepareShadowMap(int size);
+  void PrepareSampler();
   /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
   void PrepareItems(const DrawList& list);
   void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
@@ -105,6 +127,16 @@ class SceneRenderer {
   GlShader skyShader_;
   GlShader billboardShader_;
   GlShader lineShader_;
+  GlShader shadowShader_;
+  SceneQuality quality_;
+  unsigned shadowFramebuffer_ = 0;
+  unsigned shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  bool shadowsDrawn_ = false;
+  Mat4 lightViewProjection_{1.0f};
+  unsigned sampler_ = 0;
+  int samplerAnisotropy_ = -1;
+  bool samplerTrilinear_ = false;
   std::vector<std::unique_ptr<GlMesh>> meshes_;
   unsigned instanceBuffer_ = 0;
   unsigned emptyArray_ = 0;  // the sky needs a vertex array but no data
