@@ -33,8 +33,6 @@ SceneQuality FrameRenderer::QualityOf(const QualityPreset& preset, bool shadows)
   q.shadowResolution = shadows ? preset.shadowResolution : 0;
   q.shadowDistance = preset.shadowDistance;
   q.softShadows = preset.softShadows && QualitySettings::shadows == ShadowQuality::All;
-  q.anisotropy = preset.anisotropicFiltering;
-  q.trilinear = preset.trilinear;
   if (preset.distanceFog) {
     q.distanceFogStart = preset.drawDistance * preset.distanceFogStart;
     q.distanceFogEnd = preset.drawDistance;
@@ -46,6 +44,7 @@ void FrameRenderer::Draw(const World& world, unsigned framebuffer, int width, in
   const QualityPreset& preset = QualitySettings::Current();
   scene_.SetQuality(QualityOf(preset, QualitySettings::ShadowsDrawn()));
   collector_.SetLayerCaps(preset.layerCullDistances);
+  textures_.SetFiltering(preset.anisotropicFiltering, preset.trilinear);
   // The scene goes through a framebuffer of its own when it is drawn smaller
   // than the frame or multisampled; the UI is drawn onto the frame itself.
   const float scale = QualitySettings::renderScale();

@@ -146,7 +146,6 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &lineArray_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
 bool SceneRenderer::Valid() const {
@@ -173,14 +172,12 @@ void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
   glClearColor(lighting.clearColor.r, lighting.clearColor.g, lighting.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!Valid()) return;
-  PrepareSampler();
   DrawRuns(view, lighting, opaque_, false);
   // After the solids, the sky shades only the pixels they left empty.
   if (lighting.drawSky) DrawSky(view, lighting);
   DrawRuns(view, lighting, seeThrough_, true);
   DrawBillboards(view, lighting, list);
   DrawLines(view, list);
-  glBindSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -336,31 +333,10 @@ bool SceneRenderer::DrawShadowMap(const SceneView& view, const SceneLighting& li
   for (const Run& run : opaque_) {
     meshes_[static_cast<size_t>(run.mesh)]->Draw(run.first, run.count);
     stats_.shadowCasters += run.count;
-    ++stats_.drawCalls;
+    ++stats_.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
-}
-
-void SceneRenderer::PrepareSampler() {
-  if (!sampler_) glGenSamplers(1, &sampler_);
-  if (samplerAnisotropy_ != quality_.anisotropy || samplerTrilinear_ != quality_.trilinear) {
-    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
-                        quality_.trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLfloat most = 1;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
-    glGetError();  // a driver without anisotropic filtering keeps plain filtering
-    glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY,
-                        std::clamp(static_cast<GLfloat>(quality_.anisotropy), 1.0f, std::max(most, 1.0f)));
-    glGetError();
-    samplerAnisotropy_ = quality_.anisotropy;
-    samplerTrilinear_ = quality_.trilinear;
-  }
-  // Scene textures tile; the sampler keeps the wrap of each texture.
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glBindSampler(0, sampler_);
 }
 
 void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& lighting,

@@ -64,8 +64,6 @@ struct SceneQuality {
   int shadowResolution = 0;  ///< side of the shadow map; 0: no shadows
   float shadowDistance = 80;
   bool softShadows = false;
-  int anisotropy = 1;
-  bool trilinear = true;
   float distanceFogStart = 0;  ///< fog towards the horizon from here ...
   float distanceFogEnd = 0;    ///< ... to here; 0: none
 };
@@ -100,6 +98,7 @@ class SceneRenderer {
     int drawCalls = 0;
     int items = 0;
     int shadowCasters = 0;  ///< instances drawn into the shadow map
+    int shadowDrawCalls = 0;
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -114,7 +113,6 @@ class SceneRenderer {
   /// Draws the opaque items' depth as the sun sees them; false without shadows.
   bool DrawShadowMap(const SceneView& view, const SceneLighting& lighting);
   void PrepareShadowMap(int size);
-  void PrepareSampler();
   /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
   void PrepareItems(const DrawList& list);
   void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
@@ -134,9 +132,7 @@ class SceneRenderer {
   int shadowSize_ = 0;
   bool shadowsDrawn_ = false;
   Mat4 lightViewProjection_{1.0f};
-  unsigned sampler_ = 0;
-  int samplerAnisotropy_ = -1;
-  bool samplerTrilinear_ = false;
+
   std::vector<std::unique_ptr<GlMesh>> meshes_;
   unsigned instanceBuffer_ = 0;
   unsigned emptyArray_ = 0;  // the sky needs a vertex array but no data
