@@ -180,6 +180,10 @@ bool InputBindings::BindGamepadButton(const std::string& button, Key key) {
   return true;
 }
 
+void InputBindings::UnbindGamepadKey(Key key) {
+  std::erase_if(gamepad_, [key](const GamepadBinding& g) { return g.key == key; });
+}
+
 std::string InputBindings::ToText() const {
   const auto names = [](const std::vector<Key>& keys) {
     Json list = Json::array();

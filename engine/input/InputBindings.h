@@ -59,6 +59,8 @@ class InputBindings {
   bool RebindAxis(const std::string& name, bool positive, std::vector<Key> keys);
   /// Makes a controller button press `key`; false for an unknown button.
   bool BindGamepadButton(const std::string& button, Key key);
+  /// No controller button presses `key` by these bindings any more.
+  void UnbindGamepadKey(Key key);
 
   /// The bindings as a file would hold them.
   std::string ToText() const;

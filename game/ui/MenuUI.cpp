@@ -35,12 +35,15 @@ ENGINE_REGISTER(MenuUI) {
       .Field("backs", &Self::backs)
       .Field("peeps", &Self::peeps)
       .Field("CharacterScreen", &Self::CharacterScreen)
+      .Field("controlsPage", &Self::controlsPage)
       .Field("twitterUrl", &Self::twitterUrl)
       .Field("youTubeUrl", &Self::youTubeUrl)
       .Field("instagramUrl", &Self::instagramUrl)
       .Field("privacyUrl", &Self::privacyUrl)
       .Method("Play", &Self::Play)
       .Method("OpenCharSelectionMenu", &Self::OpenCharSelectionMenu)
+      .Method("CloseCharacterScreen", &Self::CloseCharacterScreen)
+      .Method("ShowControls", &Self::ShowControls)
       .Method("ShowSettings", &Self::ShowSettings)
       .Method("Exit", &Self::Exit)
       .Method("SetQuality", &Self::SetQuality)
@@ -217,6 +220,14 @@ void MenuUI::Exit() {
 void MenuUI::OpenCharSelectionMenu() {
   if (CharacterScreen) CharacterScreen->SetActive(true);
   engine::AdService::ShowInterstitial();
+}
+
+void MenuUI::CloseCharacterScreen() {
+  if (CharacterScreen) CharacterScreen->SetActive(false);
+}
+
+void MenuUI::ShowControls(bool show) {
+  if (controlsPage) controlsPage->SetActive(show);
 }
 
 void MenuUI::OpenLink(const std::string& url, const char* what) {

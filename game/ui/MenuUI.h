@@ -33,6 +33,7 @@ class MenuUI : public engine::Behaviour {
   std::vector<ObjectRef> backs;
   std::vector<ObjectRef> peeps;
   ObjectRef CharacterScreen;
+  ObjectRef controlsPage;
   engine::Ref<engine::Animator> anim;
   /// The addresses the link buttons open.
   std::string twitterUrl, youTubeUrl, instagramUrl, privacyUrl;
@@ -42,6 +43,9 @@ class MenuUI : public engine::Behaviour {
 
   void Play();
   void OpenCharSelectionMenu();
+  void CloseCharacterScreen();
+  /// The settings' controls page (key and controller bindings).
+  void ShowControls(bool show);
   /// Opens or closes the settings panel; closing applies the two sliders.
   void ShowSettings(bool show);
   void Exit();
