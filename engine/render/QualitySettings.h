@@ -25,6 +25,8 @@ struct EnumNames<ShadowQuality> {
   static constexpr const char* names[] = {"Disable", "HardOnly", "All"};
 };
 
+/// A preset; the defaults are the plain renderer (no shadows, no fog of its
+/// own), what a run without the content file draws.
 struct QualityPreset {
   std::string name = "Default";
   /// Nothing is drawn farther than this (it caps every camera's far plane).
@@ -32,11 +34,11 @@ struct QualityPreset {
   /// Per render layer: nothing on it is drawn farther (0: no cap of its own).
   std::array<float, 32> layerCullDistances{};
   /// Side of the shadow map in texels; 0: this preset draws no shadows.
-  int shadowResolution = 1024;
+  int shadowResolution = 0;
   /// How far from the camera shadows fall.
   float shadowDistance = 80;
   /// Whether the shadow edges are softened (only when shadows are All).
-  bool softShadows = true;
+  bool softShadows = false;
   /// Samples a pixel of the 3D scene (0 or 1: no anti-aliasing, else 2, 4, 8).
   int antiAliasing = 0;
   /// Texture filtering: anisotropy 1 to 16, and blending between mip levels.
@@ -44,7 +46,7 @@ struct QualityPreset {
   bool trilinear = true;
   /// Fog towards the horizon's colour over the last part of the draw
   /// distance, so that far things fade in rather than pop.
-  bool distanceFog = true;
+  bool distanceFog = false;
   float distanceFogStart = 0.7f;  ///< as a fraction of the draw distance
 };
 
