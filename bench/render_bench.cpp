@@ -7,7 +7,8 @@
 // PresetFrames draws the same town in each quality preset of
 // content/settings/quality.json (levels 5 to 8) with shadows on, at the full
 // 1280 x 720. Goals with the software renderer: the top preset (8) 45 or
-// more, the lowest (5) 90 or more.
+// more, the lowest (5) 90 or more. The same at the default resolution
+// option's render scale (three quarters) for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -139,7 +140,7 @@ void PresetFrames(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   QualitySettings::SetQualityLevel(level);
   QualitySettings::shadows = ShadowQuality::HardOnly;
-  QualitySettings::SetRenderScale(1);
+  QualitySettings::SetRenderScale(static_cast<float>(state.range(1)) / 100);
   World world;
   bench::OffscreenFrames drawing;
   if (!drawing.ready()) {
@@ -159,6 +160,8 @@ void PresetFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PresetFrames)->DenseRange(5, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Level, then the render scale in percent: 100 is the goal's full size, 75
+// the menu's default resolution option.
+BENCHMARK(PresetFrames)->ArgsProduct({{5, 6, 7, 8}, {100, 75}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(TownFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK_MAIN();

@@ -161,9 +161,13 @@ MeshId SceneRenderer::AddMesh(const MeshData& mesh) {
 void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
                            const DrawList& list, unsigned framebuffer, int width, int height) {
   stats_ = {};
+  shadowsDrawn_ = false;
   if (Valid()) {
-    PrepareItems(list);
-    shadowsDrawn_ = DrawShadowMap(view, lighting);
+    const bool shadows = quality_.shadowResolution > 0 && lighting.sunIntensity > 0;
+    if (shadows)
+      lightViewProjection_ = ShadowFit(view, lighting.sunDirection, quality_.shadowDistance, quality_.shadowResolution);
+    PrepareItems(list, view.Position(), shadows ? &lightViewProjection_ : nullptr);
+    shadowsDrawn_ = shadows && DrawShadowMap();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
@@ -212,8 +216,9 @@ void SceneRenderer::SetFog(GlShader& shader, const SceneLighting& lighting) cons
   shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
 }
 
-void SceneRenderer::PrepareItems(const DrawList& list) {
+void SceneRenderer::PrepareItems(const DrawList& list, Vec3 eye, const Mat4* light) {
   opaque_.clear();
+  casters_.clear();
   seeThrough_.clear();
   const std::vector<DrawItem>& items = list.Items();
   order_.clear();
@@ -222,8 +227,18 @@ void SceneRenderer::PrepareItems(const DrawList& list) {
     if (mesh >= 0 && mesh < static_cast<int>(meshes_.size())) order_.push_back(i);
   }
   if (order_.empty()) return;
-  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-    return DrawsBefore(items[static_cast<size_t>(a)], items[static_cast<size_t>(b)]);
+  // Within a run, near things first: what they hide is then rejected by the
+  // depth test before it is shaded. See-through ones go far first, so that
+  // they blend over what lies behind them.
+  depth_.resize(items.size());
+  for (int index : order_) depth_[static_cast<size_t>(index)] = glm::distance(Vec3(items[static_cast<size_t>(index)].model[3]), eye);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    const DrawItem &x = items[static_cast<size_t>(a)], &y = items[static_cast<size_t>(b)];
+    if (DrawsBefore(x, y)) return true;
+    if (DrawsBefore(y, x)) return false;
+    const float dx = depth_[static_cast<size_t>(a)], dy = depth_[static_cast<size_t>(b)];
+    if (dx != dy) return x.color.a < 1.0f ? dx > dy : dx < dy;
+    return a < b;
   });
 
   // One upload for the frame; runs of equal mesh and texture become draws.
@@ -240,10 +255,36 @@ void SceneRenderer::PrepareItems(const DrawList& list) {
       runs.push_back({item.mesh, item.texture, slot, 1});
     }
   }
+  stats_.items = static_cast<int>(instances_.size());
+  if (light) AddCasters(items, *light);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)),
                instances_.data(), GL_STREAM_DRAW);
-  stats_.items = static_cast<int>(instances_.size());
+}
+
+void SceneRenderer::AddCasters(const std::vector<DrawItem>& items, const Mat4& light) {
+  // The shadow map's units per world unit along its three axes.
+  const Vec3 scale(glm::length(Vec3(light[0][0], light[1][0], light[2][0])),
+                   glm::length(Vec3(light[0][1], light[1][1], light[2][1])),
+                   glm::length(Vec3(light[0][2], light[1][2], light[2][2])));
+  for (int index : order_) {
+    const DrawItem& item = items[static_cast<size_t>(index)];
+    if (item.color.a < 1.0f) continue;
+    // A sphere round the item (meshes fit in a unit cube about their origin).
+    const float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                                 glm::length(Vec3(item.model[2]))));
+    const Vec4 c = light * Vec4(Vec3(item.model[3]), 1);
+    if (std::abs(c.x) - radius * scale.x > 1 || std::abs(c.y) - radius * scale.y > 1 ||
+        std::abs(c.z) - radius * scale.z > 1)
+      continue;  // throws no shadow into the map
+    const int slot = static_cast<int>(instances_.size());
+    instances_.push_back({item.model, Rgba(item.color), Rgba(item.emission)});
+    if (instancing_ && !casters_.empty() && casters_.back().mesh == item.mesh) {
+      ++casters_.back().count;
+    } else {
+      casters_.push_back({item.mesh, 0, slot, 1});
+    }
+  }
 }
 
 void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lighting,
@@ -308,15 +349,13 @@ void SceneRenderer::PrepareShadowMap(int size) {
   shadowSize_ = size;
 }
 
-bool SceneRenderer::DrawShadowMap(const SceneView& view, const SceneLighting& lighting) {
-  if (quality_.shadowResolution <= 0 || lighting.sunIntensity <= 0 || opaque_.empty()) return false;
+bool SceneRenderer::DrawShadowMap() {
   PrepareShadowMap(quality_.shadowResolution);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   // Hard shadows take the nearest texel; soft ones let GL blend four.
   const GLint filter = quality_.softShadows ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  lightViewProjection_ = ShadowFit(view, lighting.sunDirection, quality_.shadowDistance, shadowSize_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
@@ -330,7 +369,7 @@ bool SceneRenderer::DrawShadowMap(const SceneView& view, const SceneLighting& li
   glPolygonOffset(2.0f, 4.0f);
   shadowShader_.Use();
   shadowShader_.Set("lightViewProjection", lightViewProjection_);
-  for (const Run& run : opaque_) {
+  for (const Run& run : casters_) {
     meshes_[static_cast<size_t>(run.mesh)]->Draw(run.first, run.count);
     stats_.shadowCasters += run.count;
     ++stats_.shadowDrawCalls;

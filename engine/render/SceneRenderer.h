@@ -110,11 +110,14 @@ class SceneRenderer {
     int count;
   };
   void DrawSky(const SceneView& view, const SceneLighting& lighting);
-  /// Draws the opaque items' depth as the sun sees them; false without shadows.
-  bool DrawShadowMap(const SceneView& view, const SceneLighting& lighting);
+  /// Draws the casters' depth as the sun sees them (lightViewProjection_).
+  bool DrawShadowMap();
+  /// The opaque items inside the sun's view, as runs of their own (casters_).
+  void AddCasters(const std::vector<DrawItem>& items, const Mat4& light);
   void PrepareShadowMap(int size);
   /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
-  void PrepareItems(const DrawList& list);
+  /// With `light`, the shadow casters too.
+  void PrepareItems(const DrawList& list, Vec3 eye, const Mat4* light);
   void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
                 bool seeThrough);
   void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
@@ -144,8 +147,10 @@ class SceneRenderer {
   Stats stats_;
   std::vector<GlInstance> instances_;
   std::vector<int> order_;
+  std::vector<float> depth_;  // of each item from the eye
   std::vector<Run> opaque_;
   std::vector<Run> seeThrough_;
+  std::vector<Run> casters_;
 };
 
 }  // namespace engine
