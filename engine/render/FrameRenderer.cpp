@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace {
 constexpr int kFigureSegments = 10;    // figures are small on the screen
 constexpr int kFarFigureSegments = 5;  // and far ones smaller still
 constexpr float kDebugReach = 150.0f;  // the debug view stops this far from the camera
+constexpr float kLampReach = 120.0f;   // farther lamps light nothing worth seeing
 
 }  // namespace
 
@@ -27,6 +29,16 @@ FrameRenderer::FrameRenderer() : text_(font_), collector_(textures_), ui_(sprite
 }
 
 FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::AddPointLights(const World& world, Vec3 eye, const QualityPreset& preset,
+                                   SceneLighting& lighting) {
+  // Lamps show as the sun sets; in daylight their light would be lost anyway.
+  const float dusk = std::clamp(1 - 1.25f * lighting.sunIntensity, 0.0f, 1.0f);
+  const int count = std::min(preset.pointLights, SceneLighting::kMaxPointLights);
+  if (dusk <= 0 || count <= 0) return;
+  for (const Light* light : Light::Nearest(world, eye, count, std::min(preset.drawDistance, kLampReach)))
+    lighting.pointLights.push_back({light->transform().position(), light->range, light->color, light->intensity * dusk});
+}
 
 SceneQuality FrameRenderer::QualityOf(const QualityPreset& preset, bool shadows) {
   SceneQuality q;
@@ -61,6 +73,7 @@ void FrameRenderer::Draw(const World& world, unsigned framebuffer, int width, in
   const Camera* camera = SceneCollector::ViewCamera(world);
   if (camera) {
     view = SceneCollector::ViewOf(*camera, width, height, preset.drawDistance);
+    AddPointLights(world, camera->transform().position(), preset, lighting);
     collector_.Collect(world, *camera, view, sceneHeight_, list_);
     if (DebugView::enabled()) {
       debug_.Collect(world, camera->transform().position(), std::min(kDebugReach, camera->farClipPlane), list_);

@@ -43,6 +43,8 @@ class FrameRenderer {
 
   /// What a preset asks of the scene renderer, with shadows on or off.
   static SceneQuality QualityOf(const QualityPreset& preset, bool shadows);
+  /// The preset's share of the lamps nearest `eye`.
+  static void AddPointLights(const World& world, Vec3 eye, const QualityPreset& preset, SceneLighting& lighting);
 
  private:
   SceneRenderer scene_;

@@ -65,7 +65,20 @@ uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;
 uniform vec3 horizonColor;
 uniform vec2 distanceFog;  // start, end; end 0: none
+uniform int pointCount;
+uniform vec4 pointPlaces[8];   // position, range
+uniform vec3 pointColours[8];  // colour times intensity
 out vec4 fragColor;
+vec3 PointLight(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < pointCount; ++i) {
+    vec3 to = pointPlaces[i].xyz - vWorld;
+    float d = length(to);
+    float fade = clamp(1.0 - d / pointPlaces[i].w, 0.0, 1.0);
+    sum += pointColours[i] * fade * fade * max(dot(n, to / max(d, 1e-3)), 0.0);
+  }
+  return sum;
+}
 // How much of the sun reaches this point: 0 in shadow, 1 in the open.
 float SunReach(float facing) {
   if (shadowMode == 0 || facing <= 0.0) return 1.0;
@@ -86,7 +99,7 @@ void main() {
   if (useTexture != 0) base *= texture(picture, vUv);
   vec3 n = normalize(vNormal);
   float facing = dot(n, towardsSun);
-  vec3 lit = base.rgb * (ambient + sunColor * max(facing, 0.0) * SunReach(facing)) + vEmission;
+  vec3 lit = base.rgb * (ambient + sunColor * max(facing, 0.0) * SunReach(facing) + PointLight(n)) + vEmission;
   float d = distance(vWorld, cameraPosition);
   vec3 fogged = ApplyFog(lit, d);
   if (distanceFog.y > 0.0)

@@ -53,6 +53,8 @@ class PresetReader {
         Whole(key, value, 1, 16, preset.anisotropicFiltering);
       } else if (key == "trilinear" && value.is_boolean()) {
         preset.trilinear = value.get<bool>();
+      } else if (key == "pointLights") {
+        Whole(key, value, 0, 8, preset.pointLights);
       } else if (key == "distanceFog" && value.is_boolean()) {
         preset.distanceFog = value.get<bool>();
       } else if (key == "distanceFogStart") {

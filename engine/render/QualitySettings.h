@@ -44,6 +44,8 @@ struct QualityPreset {
   /// Texture filtering: anisotropy 1 to 16, and blending between mip levels.
   int anisotropicFiltering = 1;
   bool trilinear = true;
+  /// How many point lights (street lamps) light the scene, nearest first (0 to 8).
+  int pointLights = 0;
   /// Fog towards the horizon's colour over the last part of the draw
   /// distance, so that far things fade in rather than pop.
   bool distanceFog = false;

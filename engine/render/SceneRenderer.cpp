@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GlApi.h"
@@ -299,6 +300,7 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   meshShader_.Set("picture", 0);
   SetFog(meshShader_, lighting);
   meshShader_.Set("horizonColor", Rgb(lighting.skyHorizon));
+  SetPointLights(lighting);
   meshShader_.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));
   meshShader_.Set("shadowMode", shadowsDrawn_ ? (quality_.softShadows ? 2 : 1) : 0);
   meshShader_.Set("lightViewProjection", lightViewProjection_);
@@ -330,6 +332,19 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::SetPointLights(const SceneLighting& lighting) {
+  const int count = std::min(static_cast<int>(lighting.pointLights.size()), SceneLighting::kMaxPointLights);
+  meshShader_.Set("pointCount", count);
+  char name[32];
+  for (int i = 0; i < count; ++i) {
+    const ScenePointLight& p = lighting.pointLights[static_cast<size_t>(i)];
+    std::snprintf(name, sizeof name, "pointPlaces[%d]", i);
+    meshShader_.Set(name, Vec4(p.position, std::max(p.range, 0.01f)));
+    std::snprintf(name, sizeof name, "pointColours[%d]", i);
+    meshShader_.Set(name, Rgb(p.color) * p.intensity);
+  }
 }
 
 void SceneRenderer::PrepareShadowMap(int size) {

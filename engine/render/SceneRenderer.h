@@ -38,12 +38,23 @@ struct SceneView {
 
 enum class FogMode { None, Linear, Exponential, ExponentialSquared };
 
+/// A light shining all round from a point, fading out at its range.
+struct ScenePointLight {
+  Vec3 position{0};
+  float range = 10;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+};
+
 /// Light, fog and sky of the scene; the game drives them for day and night.
 struct SceneLighting {
+  static constexpr int kMaxPointLights = 8;
   Vec3 sunDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));  ///< the way the light travels
   Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
   float sunIntensity = 1.0f;
   Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+  /// At most kMaxPointLights; more are left out.
+  std::vector<ScenePointLight> pointLights;
 
   FogMode fog = FogMode::None;
   Color fogColor{0.75f, 0.82f, 0.9f, 1.0f};
@@ -123,6 +134,7 @@ class SceneRenderer {
   void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
   void DrawLines(const SceneView& view, const DrawList& list);
   void SetFog(GlShader& shader, const SceneLighting& lighting) const;
+  void SetPointLights(const SceneLighting& lighting);
 
   GlShader meshShader_;
   GlShader skyShader_;

@@ -1,6 +1,7 @@
 // The sun's shadow map: a box above the ground darkens the ground where the
 // sun's light through it lands, only while the quality asks for shadows;
-// the fog of the draw distance fades far ground into the horizon.
+// the fog of the draw distance fades far ground into the horizon; a lamp
+// lights the ground within its range.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -84,6 +85,15 @@ TEST_F(ShadowTest, TheDrawDistancesFogFadesTheGroundIntoTheHorizon) {
   const std::uint8_t* p = At(Draw(fogged), {-3, 0, 0});
   EXPECT_LT(p[0], 10);
   EXPECT_GT(p[2], 240);
+}
+
+TEST_F(ShadowTest, ALampLightsTheGroundWithinItsRangeOnly) {
+  lighting_.sunIntensity = 0;  // night
+  const RgbaImage dark = Draw(SceneQuality{});
+  lighting_.pointLights.push_back({{-3, 1, 0}, 3, {1, 0.9f, 0.6f, 1}, 1});
+  const RgbaImage lamp = Draw(SceneQuality{});
+  EXPECT_GT(At(lamp, {-3, 0, 0})[0], At(dark, {-3, 0, 0})[0] + 80) << "under the lamp";
+  EXPECT_NEAR(At(lamp, {1, 0, 0})[0], At(dark, {1, 0, 0})[0], 2) << "4 away, out of its range of 3";
 }
 
 }  // namespace
