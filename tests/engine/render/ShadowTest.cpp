@@ -74,7 +74,8 @@ TEST_F(ShadowTest, TheBoxShadowsTheGroundOnlyWithAShadowMap) {
     EXPECT_GT(renderer_->LastStats().shadowCasters, 0);
   }
   on.shadowDistance = 1;  // shadows end 1 from the camera, 12 above the ground
-  EXPECT_NEAR(At(Draw(on), shade)[0], At(lit, shade)[0], 2);
+  const RgbaImage beyond = Draw(on);
+  EXPECT_NEAR(At(beyond, shade)[0], At(lit, shade)[0], 2);
 }
 
 TEST_F(ShadowTest, TheDrawDistancesFogFadesTheGroundIntoTheHorizon) {
@@ -82,7 +83,8 @@ TEST_F(ShadowTest, TheDrawDistancesFogFadesTheGroundIntoTheHorizon) {
   SceneQuality fogged;
   fogged.distanceFogStart = 2;
   fogged.distanceFogEnd = 10;  // the ground is 12 away
-  const std::uint8_t* p = At(Draw(fogged), {-3, 0, 0});
+  const RgbaImage image = Draw(fogged);
+  const std::uint8_t* p = At(image, {-3, 0, 0});
   EXPECT_LT(p[0], 10);
   EXPECT_GT(p[2], 240);
 }
