@@ -14,6 +14,7 @@ constexpr int kFigureSegments = 10;    // figures are small on the screen
 constexpr int kFarFigureSegments = 5;  // and far ones smaller still
 constexpr float kDebugReach = 150.0f;  // the debug view stops this far from the camera
 constexpr float kLampReach = 120.0f;   // farther lamps light nothing worth seeing
+constexpr float kCasterMargin = 40.0f; // how far behind the shadowed reach a caster may stand
 
 }  // namespace
 
@@ -56,6 +57,8 @@ void FrameRenderer::Draw(const World& world, unsigned framebuffer, int width, in
   const QualityPreset& preset = QualitySettings::Current();
   scene_.SetQuality(QualityOf(preset, QualitySettings::ShadowsDrawn()));
   collector_.SetLayerCaps(preset.layerCullDistances);
+  // Casters behind the camera reach into the shadowed part of the view.
+  collector_.SetShadowReach(QualitySettings::ShadowsDrawn() ? preset.shadowDistance + kCasterMargin : 0);
   textures_.SetFiltering(preset.anisotropicFiltering, preset.trilinear);
   // The scene goes through a framebuffer of its own when it is drawn smaller
   // than the frame or multisampled; the UI is drawn onto the frame itself.

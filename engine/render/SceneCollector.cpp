@@ -131,7 +131,11 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
   DrawItem item;
   item.mesh = SceneRenderer::PrimitiveMesh(primitive);
   item.model = glm::scale(renderer.transform().localToWorldMatrix(), renderer.meshScale);
-  if (!Sees(WorldBox(item.model, HalfExtents(primitive)), renderer.object().layer())) return;
+  const Bounds box = WorldBox(item.model, HalfExtents(primitive));
+  if (!Sees(box, renderer.object().layer())) {
+    if (!CastsIntoView(box, renderer.object().layer())) return;
+    item.shadowOnly = true;
+  }
   item.color = renderer.drawColor();
   if (const Material* material = renderer.drawMaterial()) {
     item.color = Times(item.color, material->GetColor("_Tint"));
@@ -144,7 +148,14 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
       item.color = {0, 0, 0, item.color.a};
     }
   }
+  if (item.shadowOnly && item.color.a < 1.0f) return;  // see-through things cast no shadow
   list.Add(item);
+}
+
+bool SceneCollector::CastsIntoView(const Bounds& box, int layer) const {
+  if (shadowReach_ <= 0) return false;
+  const float distance = glm::distance(box.center, eye_) - glm::length(box.extents);
+  return distance <= std::min(shadowReach_, DrawDistance(layer));
 }
 
 void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool far, DrawList& list) {

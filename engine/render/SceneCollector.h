@@ -39,6 +39,10 @@ class SceneCollector {
   void SetFigureMeshes(const FigureMeshes& meshes) { figureMeshes_ = meshes; }
   /// Caps of the quality preset on every layer's draw distance (0: none).
   void SetLayerCaps(const std::array<float, 32>& caps) { layerCaps_ = caps; }
+  /// Meshes out of view but within this of the camera are added as shadow
+  /// casters only (0: none), so that what stands behind the camera still
+  /// shades the street ahead.
+  void SetShadowReach(float reach) { shadowReach_ = reach; }
 
   /// The camera a world is drawn with: its main camera, else its first
   /// enabled camera; null when it has none.
@@ -53,6 +57,7 @@ class SceneCollector {
 
  private:
   float DrawDistance(int layer) const;
+  bool CastsIntoView(const Bounds& box, int layer) const;
   void LookThrough(const Camera& camera, const SceneView& view);
   /// Whether a box on `layer` is in the view and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
@@ -71,6 +76,7 @@ class SceneCollector {
   std::vector<FigurePart> parts_;
   std::vector<Particle> particles_;
   std::array<float, 32> layerCaps_{};
+  float shadowReach_ = 0;
 };
 
 }  // namespace engine

@@ -223,11 +223,13 @@ void SceneRenderer::PrepareItems(const DrawList& list, Vec3 eye, const Mat4* lig
   seeThrough_.clear();
   const std::vector<DrawItem>& items = list.Items();
   order_.clear();
+  shadowOnly_.clear();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int mesh = items[static_cast<size_t>(i)].mesh;
-    if (mesh >= 0 && mesh < static_cast<int>(meshes_.size())) order_.push_back(i);
+    if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) continue;
+    (items[static_cast<size_t>(i)].shadowOnly ? shadowOnly_ : order_).push_back(i);
   }
-  if (order_.empty()) return;
+  if (order_.empty() && shadowOnly_.empty()) return;
   // Within a run, near things first: what they hide is then rejected by the
   // depth test before it is shaded. See-through ones go far first, so that
   // they blend over what lies behind them.
@@ -268,22 +270,24 @@ void SceneRenderer::AddCasters(const std::vector<DrawItem>& items, const Mat4& l
   const Vec3 scale(glm::length(Vec3(light[0][0], light[1][0], light[2][0])),
                    glm::length(Vec3(light[0][1], light[1][1], light[2][1])),
                    glm::length(Vec3(light[0][2], light[1][2], light[2][2])));
-  for (int index : order_) {
-    const DrawItem& item = items[static_cast<size_t>(index)];
-    if (item.color.a < 1.0f) continue;
-    // A sphere round the item (meshes fit in a unit cube about their origin).
-    const float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                                 glm::length(Vec3(item.model[2]))));
-    const Vec4 c = light * Vec4(Vec3(item.model[3]), 1);
-    if (std::abs(c.x) - radius * scale.x > 1 || std::abs(c.y) - radius * scale.y > 1 ||
-        std::abs(c.z) - radius * scale.z > 1)
-      continue;  // throws no shadow into the map
-    const int slot = static_cast<int>(instances_.size());
-    instances_.push_back({item.model, Rgba(item.color), Rgba(item.emission)});
-    if (instancing_ && !casters_.empty() && casters_.back().mesh == item.mesh) {
-      ++casters_.back().count;
-    } else {
-      casters_.push_back({item.mesh, 0, slot, 1});
+  for (const std::vector<int>* indices : {&order_, &shadowOnly_}) {
+    for (int index : *indices) {
+      const DrawItem& item = items[static_cast<size_t>(index)];
+      if (item.color.a < 1.0f) continue;
+      // A sphere round the item (meshes fit in a unit cube about their origin).
+      const float radius = 0.5f * glm::length(Vec3(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                                   glm::length(Vec3(item.model[2]))));
+      const Vec4 c = light * Vec4(Vec3(item.model[3]), 1);
+      if (std::abs(c.x) - radius * scale.x > 1 || std::abs(c.y) - radius * scale.y > 1 ||
+          std::abs(c.z) - radius * scale.z > 1)
+        continue;  // throws no shadow into the map
+      const int slot = static_cast<int>(instances_.size());
+      instances_.push_back({item.model, Rgba(item.color), Rgba(item.emission)});
+      if (instancing_ && !casters_.empty() && casters_.back().mesh == item.mesh) {
+        ++casters_.back().count;
+      } else {
+        casters_.push_back({item.mesh, 0, slot, 1});
+      }
     }
   }
 }

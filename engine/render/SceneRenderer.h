@@ -160,6 +160,7 @@ class SceneRenderer {
   std::vector<GlInstance> instances_;
   std::vector<int> order_;
   std::vector<float> depth_;  // of each item from the eye
+  std::vector<int> shadowOnly_;  // items that only cast shadows
   std::vector<Run> opaque_;
   std::vector<Run> seeThrough_;
   std::vector<Run> casters_;

@@ -78,6 +78,23 @@ TEST_F(ShadowTest, TheBoxShadowsTheGroundOnlyWithAShadowMap) {
   EXPECT_NEAR(At(beyond, shade)[0], At(lit, shade)[0], 2);
 }
 
+TEST_F(ShadowTest, AShadowOnlyCasterIsNotDrawnButStillShades) {
+  SceneQuality on;
+  on.shadowResolution = 512;
+  on.shadowDistance = 40;
+  const RgbaImage drawn = Draw(on);
+  DrawList shadowOnly;
+  shadowOnly.Add(list_.Items()[0]);
+  DrawItem box = list_.Items()[1];
+  box.shadowOnly = true;  // as if behind the camera
+  shadowOnly.Add(box);
+  list_ = shadowOnly;
+  const RgbaImage cast = Draw(on);
+  EXPECT_NEAR(At(cast, {1, 0, 0})[0], At(drawn, {1, 0, 0})[0], 2) << "the same shadow";
+  EXPECT_EQ(renderer_->LastStats().items, 1);  // only the ground is drawn
+  EXPECT_EQ(renderer_->LastStats().shadowCasters, 2);
+}
+
 TEST_F(ShadowTest, TheDrawDistancesFogFadesTheGroundIntoTheHorizon) {
   lighting_.skyHorizon = {0, 0, 1, 1};
   SceneQuality fogged;
