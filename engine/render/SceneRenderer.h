@@ -121,6 +121,9 @@ class SceneRenderer {
     int count;
   };
   void DrawSky(const SceneView& view, const SceneLighting& lighting);
+  /// The sun's view and projection round the camera's view up to `reach`
+  /// (SceneRendererShadows.cpp, with the three below).
+  static Mat4 ShadowFit(const SceneView& view, Vec3 sunDirection, float reach, int texels);
   /// Draws the casters' depth as the sun sees them (lightViewProjection_).
   bool DrawShadowMap();
   /// The opaque items inside the sun's view, as runs of their own (casters_).
