@@ -3,6 +3,12 @@
 // a ground plane, and a HUD canvas of panels, icons and Chinese text on top.
 // Each frame runs the world (the people move) and draws it, waiting for the
 // GPU to finish. Goal: 60 or more with Mesa's software renderer.
+//
+// PresetFrames draws the same town in each quality preset of
+// content/settings/quality.json (levels 5 to 8) with shadows on, at the full
+// 1280 x 720. Goals with the software renderer: the top preset (8) 45 or
+// more, the lowest (5) 90 or more. The same at the default resolution
+// option's render scale (three quarters) for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -124,7 +131,37 @@ void TownFrames(benchmark::State& state) {
   state.counters["ui items"] = drawing.renderer().uiItems();
 }
 
+void PresetFrames(benchmark::State& state) {
+  Log::SetStderr(false);
+  if (!QualitySettings::LoadFile(SANDTOWN_SOURCE_DIR "/content/settings/quality.json")) {
+    state.SkipWithError("content/settings/quality.json did not load");
+    return;
+  }
+  const int level = static_cast<int>(state.range(0));
+  QualitySettings::SetQualityLevel(level);
+  QualitySettings::shadows = ShadowQuality::HardOnly;
+  QualitySettings::SetRenderScale(static_cast<float>(state.range(1)) / 100);
+  World world;
+  bench::OffscreenFrames drawing;
+  if (!drawing.ready()) {
+    state.SkipWithError("no offscreen OpenGL on this machine");
+    return;
+  }
+  BuildTown(world);
+  BuildHud(world);
+  drawing.Measure(state, world, kStep);
+  state.SetLabel(QualitySettings::Current().name);
+  state.counters["items"] = drawing.renderer().sceneStats().items;
+  state.counters["shadow casters"] = drawing.renderer().sceneStats().shadowCasters;
+  state.counters["shadow map"] = QualitySettings::Current().shadowResolution;
+  state.counters["msaa"] = QualitySettings::Current().antiAliasing;
+  QualitySettings::Reset();
+}
+
 }  // namespace
 
+// Level, then the render scale in percent: 100 is the goal's full size, 75
+// the menu's default resolution option.
+BENCHMARK(PresetFrames)->ArgsProduct({{5, 6, 7, 8}, {100, 75}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(TownFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK_MAIN();

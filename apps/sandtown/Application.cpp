@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "apps/sandtown/Demo.h"
@@ -16,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/platform/AppLifetime.h"
 #include "engine/platform/DesktopOpener.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
@@ -74,11 +77,28 @@ void Application::SetUpPlatform() {
   engine::Screen::SetSize(options_.width, options_.height);
 }
 
+namespace {
+
+// The player's own bindings from the config folder (written there by the
+// settings' controls page), else the game's. A copy with mistakes is kept as
+// it is and the game's bindings are used instead.
+std::shared_ptr<engine::InputBindings> LoadBindings() {
+  auto bindings = std::make_shared<engine::InputBindings>();
+  const std::string own = engine::InputBindings::PlayerFile();
+  if (std::filesystem::exists(own)) {
+    if (bindings->LoadFile(own)) return bindings;
+    Log::Warning(own, " has mistakes: the game's own key bindings are used, and the file is left as it is");
+  }
+  if (auto path = engine::ContentRoot::Resolve("input/bindings.json")) bindings->LoadFile(*path);
+  return bindings;
+}
+
+}  // namespace
+
 void Application::SetUpInput() {
   engine::Input::RegisterJoystickKit();
-  auto bindings = std::make_shared<engine::InputBindings>();
-  if (auto path = engine::ContentRoot::Resolve("input/bindings.json")) bindings->LoadFile(*path);
-  engine::Input::SetBindings(bindings);
+  engine::Input::SetBindings(LoadBindings());
+  if (auto path = engine::ContentRoot::Resolve("settings/quality.json")) engine::QualitySettings::LoadFile(*path);
 }
 
 bool Application::LoadStartScene() {
@@ -117,7 +137,7 @@ void Application::Loop(engine::Console& console) {
       demo->Update();
       console.Update();  // a step of the demo may finish at once
     }
-    if (console.quitRequested()) break;
+    if (console.quitRequested() || engine::AppLifetime::QuitRequested()) break;
     if (limit && framesRun >= *limit) break;
     if (!limit && !frontend_->interactive() && !console.Busy() && (!demo || demo->done())) break;
     if (!frontend_->PumpEvents()) break;

@@ -1,11 +1,13 @@
 #include "apps/sandtown/Frontend.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "apps/sandtown/Options.h"
 #include "apps/sandtown/WindowFrontend.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace sandtown {
 namespace {
@@ -16,7 +18,11 @@ bool HasDisplay() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// The player's own copy in the config folder comes first: the game's copy
+// is replaced by every new version of the game.
 std::string SettingsFile(const Options& options) {
+  const std::string own = engine::Paths::ConfigDir() + "/window.json";
+  if (std::filesystem::exists(own)) return own;
   const std::string& content = options.contentDir.empty() ? engine::ContentRoot::Path() : options.contentDir;
   return content + "/settings/window.json";
 }

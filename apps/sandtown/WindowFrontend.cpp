@@ -10,6 +10,7 @@
 
 #include "apps/sandtown/Options.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/input/Input.h"
 #include "engine/render/DebugView.h"
 #include "engine/render/GlWindow.h"
@@ -65,6 +66,16 @@ FrontendSettings FrontendSettings::Load(const std::string& path) {
   Read(j, "fullscreen", settings.fullscreen);
   settings.maxFps = std::max(0, settings.maxFps);
   return settings;
+}
+
+std::string FrontendSettings::ToText() const {
+  const nlohmann::ordered_json j = {
+      {"vsync", vsync}, {"maxFps", maxFps}, {"pauseOnFocusLoss", pauseOnFocusLoss}, {"fullscreen", fullscreen}};
+  return j.dump(2) + "\n";
+}
+
+bool FrontendSettings::SavePlayerFile() const {
+  return engine::Paths::WriteFileAtomically(engine::Paths::ConfigDir() + "/window.json", ToText());
 }
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(const Options& options, const FrontendSettings& settings) {
@@ -141,7 +152,11 @@ void WindowFrontend::Handle(const SDL_Event& event) {
 }
 
 void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
-  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F11) window_->ToggleFullscreen();
+  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F11) {
+    window_->ToggleFullscreen();
+    settings_.fullscreen = window_->Fullscreen();
+    settings_.SavePlayerFile();  // the player's copy, read before the game's next time
+  }
   if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F3) engine::DebugView::Toggle();
   if (!engine::TextInput::wanted()) return;
   // Editing keys reach the field being edited as control characters.

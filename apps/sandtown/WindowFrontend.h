@@ -4,7 +4,9 @@
 // they really take, and the renderer draws into the window's GL context.
 // F11 switches fullscreen, F3 the debug view.
 //
-// Settings, from content/settings/window.json (every key optional):
+// Settings, from window.json in the config folder when the player has one
+// (F11 writes it there, so the choice of fullscreen survives a new version
+// of the game), else from content/settings/window.json (every key optional):
 //   "vsync"            true: wait for the display's refresh (default true)
 //   "maxFps"           frame-rate cap in frames a second; 0: none (default 0)
 //   "pauseOnFocusLoss" the game stops while another window has the focus (default true)
@@ -31,6 +33,10 @@ struct FrontendSettings {
   /// Reads a settings file; a missing file gives the defaults, a bad one the
   /// defaults and one log line.
   static FrontendSettings Load(const std::string& path);
+  /// The settings as a file holds them.
+  std::string ToText() const;
+  /// Writes them to window.json in the config folder; false (logged) when it cannot.
+  bool SavePlayerFile() const;
 };
 
 class WindowFrontend final : public Frontend {

@@ -24,7 +24,10 @@ Json StreetLamp(const char* name, V3 base, double yaw) {
   Add(Child(lamp, Object("Arm", {0, kHeight, 0.6})), Box({0.12, 0.12, 1.3}, kIron));
   Json bulb = Box({0.45, 0.15, 0.3}, kBulb);
   bulb["sharedMaterial"] = "materials/town/lamp.json";
-  Add(Child(lamp, Object("Bulb", {0, kHeight - 0.12, 1.1})), bulb);
+  Json& bulbObject = Add(Child(lamp, Object("Bulb", {0, kHeight - 0.12, 1.1})), bulb);
+  // The light it throws on the street; the renderer lets it show as the sun sets.
+  Json light = {{"component", "Light"}, {"type", "Point"}, {"color", kBulb}, {"range", 11}, {"intensity", 1.3}};
+  Add(bulbObject, light);
   return lamp;
 }
 

@@ -14,6 +14,7 @@
 #include "apps/towngen/DistrictScene.h"
 #include "apps/towngen/Generated.h"
 #include "apps/towngen/MapPicture.h"
+#include "apps/towngen/GameMap.h"
 #include "apps/towngen/MapPlan.h"
 #include "apps/towngen/Output.h"
 #include "apps/towngen/Plan.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   files.Add(Root::Content, "maps/town-plan.json", WriteJson(MapPlan(plan), kComment));
   std::vector<unsigned char> map = TownMapPng(plan);
   files.Add(Root::Docs, "town-map.png", std::string(map.begin(), map.end()));
+  std::vector<unsigned char> gameMap = GameMapPng(plan);
+  files.Add(Root::Content, kGameMapPath, std::string(gameMap.begin(), gameMap.end()));
   bool ok = files.Write(out, docs, update);
   ok = WriteSubScenes(out, plan.districts) && ok;
   if (ok) std::printf("towngen: the town is written to %s\n", out.c_str());

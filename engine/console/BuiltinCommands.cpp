@@ -148,6 +148,12 @@ void Help(Console& console, const Args&) {
     print("get Stats.FIELD", "the running engine's figures:" + fields +
                                  " (frame times are means of the last 60 frames)");
   }
+  if (const ConsoleTarget* quality = ConsoleTarget::Find("QualitySettings")) {
+    std::string fields;
+    for (const auto& f : quality->Fields()) fields += " " + f.name;
+    print("get QualitySettings.FIELD", "the renderer's quality preset and shadows:" + fields +
+                                           " (scene sizes and casters of the last frame drawn)");
+  }
   console.Print("TARGET is a named target (Time, Scene, ...), a Class (its first active component),");
   console.Print("  Class@/Path/To/Object, @/Path/To/Object, or Class@nearest:TAG: that component of");
   console.Print("  the active object tagged TAG nearest the object tagged \"Player\" (while that is");

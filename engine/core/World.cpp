@@ -203,21 +203,23 @@ void World::Frame(float realDelta) {
 
   using Ms = std::chrono::duration<double, std::milli>;
   auto start = std::chrono::steady_clock::now();
-  for (WorldSystem* s : systems_) s->BeginFrame(c.unscaledDeltaTime);
+  // By index: a scene loaded here may bring the world its first collider,
+  // and with it a new system.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(c.unscaledDeltaTime);
   RunPendingStarts();
   RunPhysicsSteps();
   RunPendingStarts();
   frameList_.ForEach([](Behaviour& b) { b.OnFrame(); });
   invoker_.RunDue(c.time);
   sequences_.ResumeDue(c.frameCount, c.time);
-  for (WorldSystem* s : systems_) s->Animate(c.deltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(c.deltaTime);
   frameList_.ForEach([](Behaviour& b) { b.OnLateFrame(); });
   auto renderStart = std::chrono::steady_clock::now();
-  for (WorldSystem* s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   auto renderEnd = std::chrono::steady_clock::now();
   sequences_.ResumeEndOfFrame(c.frameCount);
   FinishDestruction();
-  for (WorldSystem* s : systems_) s->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   Ms render = renderEnd - renderStart;
   frameTimes_.Add((Ms(std::chrono::steady_clock::now() - start) - render).count(), render.count());
 }

@@ -243,6 +243,8 @@ void Input::Reset() {
   SetBindings(std::move(bindings));
 }
 
+std::shared_ptr<const InputBindings> Input::Bindings() { return State().bindings; }
+
 void Input::SetBindings(std::shared_ptr<const InputBindings> bindings) {
   if (bindings) bindings->RegisterNames();
   State().bindings = std::move(bindings);

@@ -116,6 +116,8 @@ class Input {
   /// Installs the key bindings applied in every BeginFrame (null: none) and
   /// registers the axes and buttons they name.
   static void SetBindings(std::shared_ptr<const InputBindings> bindings);
+  /// The installed bindings (null: none).
+  static std::shared_ptr<const InputBindings> Bindings();
 };
 
 }  // namespace engine

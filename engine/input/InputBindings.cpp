@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,8 @@ class InputBindings::Reader {
     for (const auto& [member, value] : root.items()) {
       if (member == "axes") ReadAxes(value);
       else if (member == "buttons") ReadButtons(value);
-      else Fail(member, "unknown entry (expected \"axes\" or \"buttons\")");
+      else if (member == "gamepad") ReadGamepad(value);
+      else Fail(member, "unknown entry (expected \"axes\", \"buttons\" or \"gamepad\")");
     }
   }
 
@@ -75,6 +77,16 @@ class InputBindings::Reader {
         continue;
       }
       out_.BindButton(name, ReadKeys(keys, "buttons." + name));
+    }
+  }
+
+  void ReadGamepad(const Json& gamepad) {
+    if (!gamepad.is_object()) return Fail("gamepad", "must be an object of controller button: key name");
+    for (const auto& [button, key] : gamepad.items()) {
+      const std::string entry = "gamepad." + button;
+      std::optional<Key> k = key.is_string() ? KeyFromName(key.get<std::string>()) : std::nullopt;
+      if (!k) Fail(entry, "must be a key name");
+      else if (!out_.BindGamepadButton(button, *k)) Fail(entry, "unknown controller button");
     }
   }
 
@@ -132,6 +144,67 @@ void InputBindings::BindAxis(const std::string& name, std::vector<Key> positive,
 void InputBindings::BindButton(const std::string& name, std::vector<Key> keys) {
   buttons_.push_back({name, std::move(keys)});
 }
+
+const std::vector<std::string>& InputBindings::GamepadButtonNames() {
+  static const std::vector<std::string> names = {"a",         "b",          "x",        "y",
+                                                 "back",      "start",      "leftshoulder", "rightshoulder",
+                                                 "leftstick", "rightstick", "dpup",     "dpdown",
+                                                 "dpleft",    "dpright"};
+  return names;
+}
+
+std::optional<Key> InputBindings::GamepadKey(std::string_view button) const {
+  for (const GamepadBinding& g : gamepad_)
+    if (g.button == button) return g.key;
+  return std::nullopt;
+}
+
+bool InputBindings::RebindButton(const std::string& name, std::vector<Key> keys) {
+  for (ButtonBinding& b : buttons_)
+    if (b.name == name) return b.keys = std::move(keys), true;
+  return false;
+}
+
+bool InputBindings::RebindAxis(const std::string& name, bool positive, std::vector<Key> keys) {
+  for (AxisBinding& a : axes_)
+    if (a.name == name) return (positive ? a.positive : a.negative) = std::move(keys), true;
+  return false;
+}
+
+bool InputBindings::BindGamepadButton(const std::string& button, Key key) {
+  const auto& names = GamepadButtonNames();
+  if (std::find(names.begin(), names.end(), button) == names.end()) return false;
+  for (GamepadBinding& g : gamepad_)
+    if (g.button == button) return g.key = key, true;
+  gamepad_.push_back({button, key});
+  return true;
+}
+
+void InputBindings::UnbindGamepadKey(Key key) {
+  std::erase_if(gamepad_, [key](const GamepadBinding& g) { return g.key == key; });
+}
+
+std::string InputBindings::ToText() const {
+  const auto names = [](const std::vector<Key>& keys) {
+    Json list = Json::array();
+    for (Key k : keys) list.push_back(std::string(KeyName(k)));
+    return list;
+  };
+  Json root = Json::object();
+  root["axes"] = Json::object();
+  for (const AxisBinding& a : axes_) root["axes"][a.name] = {{"positive", names(a.positive)}, {"negative", names(a.negative)}};
+  root["buttons"] = Json::object();
+  for (const ButtonBinding& b : buttons_) root["buttons"][b.name] = names(b.keys);
+  if (!gamepad_.empty()) {
+    root["gamepad"] = Json::object();
+    for (const GamepadBinding& g : gamepad_) root["gamepad"][g.button] = std::string(KeyName(g.key));
+  }
+  return root.dump(2) + "\n";
+}
+
+std::string InputBindings::PlayerFile() { return Paths::ConfigDir() + "/bindings.json"; }
+
+bool InputBindings::SavePlayerFile() const { return Paths::WriteFileAtomically(PlayerFile(), ToText()); }
 
 void InputBindings::RegisterNames() const {
   for (const auto& axis : axes_) Input::RegisterAxis(axis.name);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 
 namespace engine {
 namespace {
@@ -108,6 +109,14 @@ void SdlInput::MapControllerAxis(SDL_GameControllerAxis axis, std::vector<std::s
   axes_[static_cast<size_t>(axis)] = {std::move(virtualAxes), invert};
 }
 
+std::optional<Key> SdlInput::ButtonKey(SDL_GameControllerButton button) const {
+  // The player's bindings may give a controller button another key.
+  if (auto bindings = Input::Bindings())
+    if (const char* name = SDL_GameControllerGetStringForButton(button))
+      if (auto key = bindings->GamepadKey(name)) return key;
+  return buttons_[static_cast<size_t>(button)];
+}
+
 void SdlInput::MapControllerButton(SDL_GameControllerButton button, std::optional<Key> key) {
   if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX) buttons_[static_cast<size_t>(button)] = key;
 }
@@ -145,7 +154,7 @@ void SdlInput::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (event.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-        if (auto key = buttons_[event.cbutton.button]) {
+        if (auto key = ButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
           PressKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
         }
       }

@@ -72,6 +72,7 @@ class SdlInput {
     bool invert = false;
   };
 
+  std::optional<Key> ButtonKey(SDL_GameControllerButton button) const;
   Vec2 FromWindow(float x, float y) const;
   void HandleMouse(const SDL_Event& event);
   void HandleFinger(const SDL_Event& event);

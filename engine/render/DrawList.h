@@ -22,6 +22,8 @@ struct DrawItem {
   Color color{1, 1, 1, 1};     ///< multiplies the texture; alpha < 1 draws see-through
   Color emission{0, 0, 0, 0};  ///< added after lighting (lamps, signs, muzzle flash); alpha unused
   TextureId texture = 0;
+  /// Outside the view: not drawn, but it throws its shadow into the view.
+  bool shadowOnly = false;
 };
 
 struct Billboard {

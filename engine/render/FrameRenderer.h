@@ -1,11 +1,15 @@
 #pragma once
 // Draws whole frames of a world with OpenGL: the 3D scene as the world's
-// camera sees it (with the debug view when it is on), then the UI on top.
+// camera sees it (with the debug view when it is on), in the quality preset
+// of QualitySettings and at its render scale, then the UI on top at the
+// frame's full size.
 // It owns every GL resource of drawing, so it lives with one GL context.
 #include "engine/render/DebugView.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlFont.h"
+#include "engine/render/GlSceneTarget.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextRenderer.h"
@@ -33,6 +37,14 @@ class FrameRenderer {
   /// What the last frame drew.
   const SceneRenderer::Stats& sceneStats() const { return scene_.LastStats(); }
   int uiItems() const { return static_cast<int>(uiList_.items().size()); }
+  /// The size the last frame's 3D scene was drawn at.
+  int sceneWidth() const { return sceneWidth_; }
+  int sceneHeight() const { return sceneHeight_; }
+
+  /// What a preset asks of the scene renderer, with shadows on or off.
+  static SceneQuality QualityOf(const QualityPreset& preset, bool shadows);
+  /// The preset's share of the lamps nearest `eye`.
+  static void AddPointLights(const World& world, Vec3 eye, const QualityPreset& preset, SceneLighting& lighting);
 
  private:
   SceneRenderer scene_;
@@ -45,6 +57,8 @@ class FrameRenderer {
   DebugView debug_;
   DrawList list_;
   UiDrawList uiList_;
+  GlSceneTarget sceneTarget_;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
 };
 
 }  // namespace engine

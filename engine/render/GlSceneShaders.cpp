@@ -23,14 +23,17 @@ layout(location = 3) in mat4 model;
 layout(location = 7) in vec4 color;
 layout(location = 8) in vec4 emission;
 uniform mat4 viewProjection;
+uniform mat4 lightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out vec4 vShadow;
 void main() {
   vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
+  vShadow = lightViewProjection * world;
   // The cofactors of the model's rotation and scale are its inverse
   // transpose up to a factor: right under uneven scale, far cheaper per
   // vertex than an inverse. A mirroring model turns them inside out.
@@ -50,19 +53,58 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in vec4 vShadow;
 uniform vec3 towardsSun;
 uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 cameraPosition;
 uniform int useTexture;
 uniform sampler2D picture;
+uniform int shadowMode;  // 0 none, 1 hard, 2 softened edges
+uniform sampler2DShadow shadowMap;
+uniform float shadowTexel;
+uniform vec3 horizonColor;
+uniform vec2 distanceFog;  // start, end; end 0: none
+uniform int pointCount;
+uniform vec4 pointPlaces[8];   // position, range
+uniform vec3 pointColours[8];  // colour times intensity
 out vec4 fragColor;
+vec3 PointLight(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < pointCount; ++i) {
+    vec3 to = pointPlaces[i].xyz - vWorld;
+    float d = length(to);
+    float fade = clamp(1.0 - d / pointPlaces[i].w, 0.0, 1.0);
+    sum += pointColours[i] * fade * fade * max(dot(n, to / max(d, 1e-3)), 0.0);
+  }
+  return sum;
+}
+// How much of the sun reaches this point: 0 in shadow, 1 in the open.
+float SunReach(float facing) {
+  if (shadowMode == 0 || facing <= 0.0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Surfaces turned away from the sun need more bias against self-shadowing.
+  p.z -= shadowTexel * mix(1.5, 0.4, facing);
+  if (shadowMode == 1) return texture(shadowMap, p);
+  float sum = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2((i & 1) != 0 ? 0.5 : -0.5, (i & 2) != 0 ? 0.5 : -0.5) * 1.5 * shadowTexel;
+    sum += texture(shadowMap, vec3(p.xy + o, p.z));
+  }
+  return sum * 0.25;
+}
 void main() {
   vec4 base = vColor;
   if (useTexture != 0) base *= texture(picture, vUv);
   vec3 n = normalize(vNormal);
-  vec3 lit = base.rgb * (ambient + sunColor * max(dot(n, towardsSun), 0.0)) + vEmission;
-  fragColor = vec4(ApplyFog(lit, distance(vWorld, cameraPosition)), base.a);
+  float facing = dot(n, towardsSun);
+  vec3 lit = base.rgb * (ambient + sunColor * max(facing, 0.0) * SunReach(facing) + PointLight(n)) + vEmission;
+  float d = distance(vWorld, cameraPosition);
+  vec3 fogged = ApplyFog(lit, d);
+  if (distanceFog.y > 0.0)
+    fogged = mix(fogged, horizonColor, smoothstep(distanceFog.x, distanceFog.y, d));
+  fragColor = vec4(fogged, base.a);
 }
 )";
 
@@ -124,6 +166,18 @@ void main() {
   if (alpha < 0.004) discard;
   fragColor = vec4(ApplyFog(vColor.rgb, distance(vWorld, cameraPosition)), alpha);
 }
+)";
+
+// The sun's depth: the same instances as the lit pass, depth only.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 3) in mat4 model;
+uniform mat4 lightViewProjection;
+void main() { gl_Position = lightViewProjection * model * vec4(position, 1.0); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kLineVertex = R"(#version 330 core

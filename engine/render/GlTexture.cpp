@@ -1,5 +1,6 @@
 #include "engine/render/GlTexture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/GlApi.h"
@@ -28,6 +29,17 @@ std::unique_ptr<GlTexture> GlTexture::FromImage(const RgbaImage& image, bool rep
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GlCheck("uploading a texture");
   return std::unique_ptr<GlTexture>(new GlTexture(id, image.width, image.height));
+}
+
+void GlTexture::SetFiltering(int anisotropy, bool trilinear) {
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  GLfloat most = 1;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &most);
+  if (glGetError() != GL_NO_ERROR) return;  // no anisotropic filtering on this driver
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY,
+                  std::clamp(static_cast<GLfloat>(anisotropy), 1.0f, std::max(most, 1.0f)));
+  glGetError();
 }
 
 std::unique_ptr<GlTexture> GlTexture::Load(const std::string& path, bool repeat) {

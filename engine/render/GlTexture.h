@@ -31,6 +31,10 @@ class GlTexture {
   /// Sets every texel of a coverage texture to 0.
   void ClearCoverage();
 
+  /// Texture filtering of a mipmapped picture: anisotropy 1 to 16 (as far
+  /// as the driver goes) and blending between mip levels or not.
+  void SetFiltering(int anisotropy, bool trilinear);
+
   TextureId Id() const { return id_; }
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -37,6 +37,9 @@ class Light : public Behaviour {
   Vec3 direction() const;
   /// The brightest enabled directional light on an active object of `world`, or null.
   static Light* Brightest(const World& world);
+  /// Up to `count` enabled point and spot lights of `world` whose light
+  /// reaches within `reach` of `eye`, nearest first.
+  static std::vector<const Light*> Nearest(const World& world, Vec3 eye, int count, float reach);
 
  protected:
   void OnEnable() override;

@@ -60,12 +60,14 @@ const Camera* SceneCollector::ViewCamera(const World& world) {
   return first;
 }
 
-SceneView SceneCollector::ViewOf(const Camera& camera, int width, int height) {
+SceneView SceneCollector::ViewOf(const Camera& camera, int width, int height, float farCap) {
   const float aspect = camera.aspect > 0
                            ? camera.aspect
                            : static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   return SceneView::Perspective(camera.transform().position(), camera.transform().rotation(),
-                                camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+                                camera.fieldOfView, aspect, camera.nearClipPlane,
+                                farCap > 0 ? std::max(std::min(camera.farClipPlane, farCap), camera.nearClipPlane + 0.01f)
+                                           : camera.farClipPlane);
 }
 
 void SceneCollector::LookThrough(const Camera& camera, const SceneView& view) {
@@ -115,7 +117,13 @@ bool SceneCollector::Sees(const Bounds& box, int layer) const {
   }
   // Nearest depth of the box along the view against the layer's distance.
   const float depth = glm::dot(forward_, box.center - eye_) - glm::dot(glm::abs(forward_), box.extents);
-  return depth <= camera_->CullDistance(layer);
+  return depth <= DrawDistance(layer);
+}
+
+float SceneCollector::DrawDistance(int layer) const {
+  const float own = camera_->CullDistance(layer);
+  const float cap = layer >= 0 && layer < 32 ? layerCaps_[static_cast<size_t>(layer)] : 0;
+  return cap > 0 ? std::min(own, cap) : own;
 }
 
 void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
@@ -123,7 +131,11 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
   DrawItem item;
   item.mesh = SceneRenderer::PrimitiveMesh(primitive);
   item.model = glm::scale(renderer.transform().localToWorldMatrix(), renderer.meshScale);
-  if (!Sees(WorldBox(item.model, HalfExtents(primitive)), renderer.object().layer())) return;
+  const Bounds box = WorldBox(item.model, HalfExtents(primitive));
+  if (!Sees(box, renderer.object().layer())) {
+    if (!CastsIntoView(box, renderer.object().layer())) return;
+    item.shadowOnly = true;
+  }
   item.color = renderer.drawColor();
   if (const Material* material = renderer.drawMaterial()) {
     item.color = Times(item.color, material->GetColor("_Tint"));
@@ -136,7 +148,14 @@ void SceneCollector::AddMesh(const MeshRenderer& renderer, DrawList& list) {
       item.color = {0, 0, 0, item.color.a};
     }
   }
+  if (item.shadowOnly && item.color.a < 1.0f) return;  // see-through things cast no shadow
   list.Add(item);
+}
+
+bool SceneCollector::CastsIntoView(const Bounds& box, int layer) const {
+  if (shadowReach_ <= 0) return false;
+  const float distance = glm::distance(box.center, eye_) - glm::length(box.extents);
+  return distance <= std::min(shadowReach_, DrawDistance(layer));
 }
 
 void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool far, DrawList& list) {
@@ -169,7 +188,7 @@ void SceneCollector::AddFigure(const FigureRenderer& figure, float time, bool fa
 void SceneCollector::AddParticles(const World& world, DrawList& list) {
   for (const ParticleSystem* system : ParticleSystem::All()) {
     if (&system->world() != &world || !system->isActiveAndEnabled() || system->particleCount() == 0) continue;
-    const float reach = camera_->CullDistance(system->object().layer());
+    const float reach = DrawDistance(system->object().layer());
     system->GetParticles(particles_);
     for (const Particle& p : particles_) {
       if (glm::distance(p.position, eye_) > reach) continue;

@@ -3,6 +3,7 @@
 // enabled mesh renderer and figure on an active object that the camera sees
 // within its layer's cull distance, in its material's colours and texture,
 // and the live particles as billboards.
+#include <array>
 #include <vector>
 
 #include "engine/particles/ParticleTypes.h"
@@ -36,18 +37,27 @@ class SceneCollector {
  public:
   explicit SceneCollector(TextureCache& textures) : textures_(textures) {}
   void SetFigureMeshes(const FigureMeshes& meshes) { figureMeshes_ = meshes; }
+  /// Caps of the quality preset on every layer's draw distance (0: none).
+  void SetLayerCaps(const std::array<float, 32>& caps) { layerCaps_ = caps; }
+  /// Meshes out of view but within this of the camera are added as shadow
+  /// casters only (0: none), so that what stands behind the camera still
+  /// shades the street ahead.
+  void SetShadowReach(float reach) { shadowReach_ = reach; }
 
   /// The camera a world is drawn with: its main camera, else its first
   /// enabled camera; null when it has none.
   static const Camera* ViewCamera(const World& world);
   /// The camera's view for a picture of width x height pixels.
-  static SceneView ViewOf(const Camera& camera, int width, int height);
+  static SceneView ViewOf(const Camera& camera, int width, int height, float farCap = 0);
+  /// (farCap > 0 brings the far plane in to it.)
   /// Adds what `camera` sees of `world` through `view` (its ViewOf for a
   /// picture `viewHeight` pixels tall) to `list`.
   void Collect(const World& world, const Camera& camera, const SceneView& view, int viewHeight,
                DrawList& list);
 
  private:
+  float DrawDistance(int layer) const;
+  bool CastsIntoView(const Bounds& box, int layer) const;
   void LookThrough(const Camera& camera, const SceneView& view);
   /// Whether a box on `layer` is in the view and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
@@ -65,6 +75,8 @@ class SceneCollector {
   Vec3 forward_{0, 0, 1};
   std::vector<FigurePart> parts_;
   std::vector<Particle> particles_;
+  std::array<float, 32> layerCaps_{};
+  float shadowReach_ = 0;
 };
 
 }  // namespace engine

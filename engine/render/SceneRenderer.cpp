@@ -1,7 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GlApi.h"
@@ -61,6 +63,7 @@ SceneRenderer::SceneRenderer() {
   skyShader_.Build("sky", kSkyVertex, kSkyFragment);
   billboardShader_.Build("billboards", kBillboardVertex, kBillboardFragment);
   lineShader_.Build("lines", kLineVertex, kLineFragment);
+  shadowShader_.Build("shadow map", kShadowVertex, kShadowFragment);
 
   glGenBuffers(1, &instanceBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -102,11 +105,13 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyArray_);
   glDeleteVertexArrays(1, &billboardArray_);
   glDeleteVertexArrays(1, &lineArray_);
+  if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
 bool SceneRenderer::Valid() const {
   return meshShader_.Valid() && skyShader_.Valid() && billboardShader_.Valid() &&
-         lineShader_.Valid();
+         lineShader_.Valid() && shadowShader_.Valid();
 }
 
 MeshId SceneRenderer::AddMesh(const MeshData& mesh) {
@@ -117,6 +122,14 @@ MeshId SceneRenderer::AddMesh(const MeshData& mesh) {
 void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
                            const DrawList& list, unsigned framebuffer, int width, int height) {
   stats_ = {};
+  shadowsDrawn_ = false;
+  if (Valid()) {
+    const bool shadows = quality_.shadowResolution > 0 && lighting.sunIntensity > 0;
+    if (shadows)
+      lightViewProjection_ = ShadowFit(view, lighting.sunDirection, quality_.shadowDistance, quality_.shadowResolution);
+    PrepareItems(list, view.Position(), shadows ? &lightViewProjection_ : nullptr);
+    shadowsDrawn_ = shadows && DrawShadowMap();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -124,7 +137,6 @@ void SceneRenderer::Render(const SceneView& view, const SceneLighting& lighting,
   glClearColor(lighting.clearColor.r, lighting.clearColor.g, lighting.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!Valid()) return;
-  PrepareItems(list);
   DrawRuns(view, lighting, opaque_, false);
   // After the solids, the sky shades only the pixels they left empty.
   if (lighting.drawSky) DrawSky(view, lighting);
@@ -165,18 +177,31 @@ void SceneRenderer::SetFog(GlShader& shader, const SceneLighting& lighting) cons
   shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
 }
 
-void SceneRenderer::PrepareItems(const DrawList& list) {
+void SceneRenderer::PrepareItems(const DrawList& list, Vec3 eye, const Mat4* light) {
   opaque_.clear();
+  casters_.clear();
   seeThrough_.clear();
   const std::vector<DrawItem>& items = list.Items();
   order_.clear();
+  shadowOnly_.clear();
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     const int mesh = items[static_cast<size_t>(i)].mesh;
-    if (mesh >= 0 && mesh < static_cast<int>(meshes_.size())) order_.push_back(i);
+    if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) continue;
+    (items[static_cast<size_t>(i)].shadowOnly ? shadowOnly_ : order_).push_back(i);
   }
-  if (order_.empty()) return;
-  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-    return DrawsBefore(items[static_cast<size_t>(a)], items[static_cast<size_t>(b)]);
+  if (order_.empty() && shadowOnly_.empty()) return;
+  // Within a run, near things first: what they hide is then rejected by the
+  // depth test before it is shaded. See-through ones go far first, so that
+  // they blend over what lies behind them.
+  depth_.resize(items.size());
+  for (int index : order_) depth_[static_cast<size_t>(index)] = glm::distance(Vec3(items[static_cast<size_t>(index)].model[3]), eye);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    const DrawItem &x = items[static_cast<size_t>(a)], &y = items[static_cast<size_t>(b)];
+    if (DrawsBefore(x, y)) return true;
+    if (DrawsBefore(y, x)) return false;
+    const float dx = depth_[static_cast<size_t>(a)], dy = depth_[static_cast<size_t>(b)];
+    if (dx != dy) return x.color.a < 1.0f ? dx > dy : dx < dy;
+    return a < b;
   });
 
   // One upload for the frame; runs of equal mesh and texture become draws.
@@ -193,11 +218,13 @@ void SceneRenderer::PrepareItems(const DrawList& list) {
       runs.push_back({item.mesh, item.texture, slot, 1});
     }
   }
+  stats_.items = static_cast<int>(instances_.size());
+  if (light) AddCasters(items, *light);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)),
                instances_.data(), GL_STREAM_DRAW);
-  stats_.items = static_cast<int>(instances_.size());
 }
+
 
 void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lighting,
                              const std::vector<Run>& runs, bool seeThrough) {
@@ -210,6 +237,15 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   meshShader_.Set("ambient", Rgb(lighting.ambient));
   meshShader_.Set("picture", 0);
   SetFog(meshShader_, lighting);
+  meshShader_.Set("horizonColor", Rgb(lighting.skyHorizon));
+  SetPointLights(lighting);
+  meshShader_.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));
+  meshShader_.Set("shadowMode", shadowsDrawn_ ? (quality_.softShadows ? 2 : 1) : 0);
+  meshShader_.Set("lightViewProjection", lightViewProjection_);
+  meshShader_.Set("shadowMap", 1);
+  meshShader_.Set("shadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTexture_ : 0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -235,6 +271,21 @@ void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lightin
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
 }
+
+void SceneRenderer::SetPointLights(const SceneLighting& lighting) {
+  const int count = std::min(static_cast<int>(lighting.pointLights.size()), SceneLighting::kMaxPointLights);
+  meshShader_.Set("pointCount", count);
+  char name[32];
+  for (int i = 0; i < count; ++i) {
+    const ScenePointLight& p = lighting.pointLights[static_cast<size_t>(i)];
+    std::snprintf(name, sizeof name, "pointPlaces[%d]", i);
+    meshShader_.Set(name, Vec4(p.position, std::max(p.range, 0.01f)));
+    std::snprintf(name, sizeof name, "pointColours[%d]", i);
+    meshShader_.Set(name, Rgb(p.color) * p.intensity);
+  }
+}
+
+
 
 void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& lighting,
                                    const DrawList& list) {

@@ -3,7 +3,9 @@
 // meshes from a DrawList (instanced: items sharing mesh and texture go in one
 // draw, so a town of thousands of boxes is cheap), see-through items, particle
 // billboards and debug lines, with one directional sun, an ambient colour and
-// fog. Shadows are not drawn.
+// fog. The sun casts shadows through a shadow map fitted round the part of
+// the view nearest the camera; the quality (SceneQuality) sets its size and
+// reach, the texture filtering and the fog that hides the draw distance.
 //
 // It works on plain data: the camera comes as matrices, the scene as a list,
 // so whoever owns cameras and renderers decides what is drawn.
@@ -36,12 +38,23 @@ struct SceneView {
 
 enum class FogMode { None, Linear, Exponential, ExponentialSquared };
 
+/// A light shining all round from a point, fading out at its range.
+struct ScenePointLight {
+  Vec3 position{0};
+  float range = 10;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+};
+
 /// Light, fog and sky of the scene; the game drives them for day and night.
 struct SceneLighting {
+  static constexpr int kMaxPointLights = 8;
   Vec3 sunDirection = glm::normalize(Vec3(0.4f, -1.0f, 0.6f));  ///< the way the light travels
   Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
   float sunIntensity = 1.0f;
   Color ambient{0.35f, 0.37f, 0.42f, 1.0f};
+  /// At most kMaxPointLights; more are left out.
+  std::vector<ScenePointLight> pointLights;
 
   FogMode fog = FogMode::None;
   Color fogColor{0.75f, 0.82f, 0.9f, 1.0f};
@@ -55,6 +68,15 @@ struct SceneLighting {
   Color skyGround{0.45f, 0.42f, 0.38f, 1.0f};
   float sunDisc = 1.0f;  ///< brightness of the sun drawn in the sky
   Color clearColor{0, 0, 0, 1};
+};
+
+/// What a quality preset asks of the scene renderer.
+struct SceneQuality {
+  int shadowResolution = 0;  ///< side of the shadow map; 0: no shadows
+  float shadowDistance = 80;
+  bool softShadows = false;
+  float distanceFogStart = 0;  ///< fog towards the horizon from here ...
+  float distanceFogEnd = 0;    ///< ... to here; 0: none
 };
 
 class SceneRenderer {
@@ -76,12 +98,18 @@ class SceneRenderer {
   void Render(const SceneView& view, const SceneLighting& lighting, const DrawList& list,
               unsigned framebuffer, int width, int height);
 
+  /// The quality of the frames from now on.
+  void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+  const SceneQuality& Quality() const { return quality_; }
+
   /// Off: each item is its own draw call (for comparing and for debugging).
   void SetInstancing(bool on) { instancing_ = on; }
 
   struct Stats {
     int drawCalls = 0;
     int items = 0;
+    int shadowCasters = 0;  ///< instances drawn into the shadow map
+    int shadowDrawCalls = 0;
   };
   const Stats& LastStats() const { return stats_; }
 
@@ -93,18 +121,36 @@ class SceneRenderer {
     int count;
   };
   void DrawSky(const SceneView& view, const SceneLighting& lighting);
+  /// The sun's view and projection round the camera's view up to `reach`
+  /// (SceneRendererShadows.cpp, with the three below).
+  static Mat4 ShadowFit(const SceneView& view, Vec3 sunDirection, float reach, int texels);
+  /// Draws the casters' depth as the sun sees them (lightViewProjection_).
+  bool DrawShadowMap();
+  /// The opaque items inside the sun's view, as runs of their own (casters_).
+  void AddCasters(const std::vector<DrawItem>& items, const Mat4& light);
+  void PrepareShadowMap(int size);
   /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
-  void PrepareItems(const DrawList& list);
+  /// With `light`, the shadow casters too.
+  void PrepareItems(const DrawList& list, Vec3 eye, const Mat4* light);
   void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
                 bool seeThrough);
   void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
   void DrawLines(const SceneView& view, const DrawList& list);
   void SetFog(GlShader& shader, const SceneLighting& lighting) const;
+  void SetPointLights(const SceneLighting& lighting);
 
   GlShader meshShader_;
   GlShader skyShader_;
   GlShader billboardShader_;
   GlShader lineShader_;
+  GlShader shadowShader_;
+  SceneQuality quality_;
+  unsigned shadowFramebuffer_ = 0;
+  unsigned shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  bool shadowsDrawn_ = false;
+  Mat4 lightViewProjection_{1.0f};
+
   std::vector<std::unique_ptr<GlMesh>> meshes_;
   unsigned instanceBuffer_ = 0;
   unsigned emptyArray_ = 0;  // the sky needs a vertex array but no data
@@ -116,8 +162,11 @@ class SceneRenderer {
   Stats stats_;
   std::vector<GlInstance> instances_;
   std::vector<int> order_;
+  std::vector<float> depth_;  // of each item from the eye
+  std::vector<int> shadowOnly_;  // items that only cast shadows
   std::vector<Run> opaque_;
   std::vector<Run> seeThrough_;
+  std::vector<Run> casters_;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ const GlTexture* TextureCache::Content(const std::string& path, bool repeat) {
   std::unique_ptr<GlTexture> texture;
   if (auto file = ContentRoot::Resolve(path)) texture = GlTexture::Load(*file, repeat);
   if (!texture) Log::Warning("Texture ", path, " is missing: drawn without it");
+  if (texture && repeat) texture->SetFiltering(anisotropy_, trilinear_);
   return content_.emplace(key, std::move(texture)).first->second.get();
 }
 
@@ -50,6 +51,14 @@ TextureId TextureCache::FromTexture(const std::shared_ptr<Texture>& texture) {
     upload.revision = texture->revision();
   }
   return upload.texture ? upload.texture->Id() : 0;
+}
+
+void TextureCache::SetFiltering(int anisotropy, bool trilinear) {
+  if (anisotropy == anisotropy_ && trilinear == trilinear_) return;
+  anisotropy_ = anisotropy;
+  trilinear_ = trilinear;
+  for (auto& [key, texture] : content_)
+    if (texture && !key.ends_with('#')) texture->SetFiltering(anisotropy, trilinear);
 }
 
 void TextureCache::Prune() {

@@ -32,6 +32,9 @@ class TextureCache {
   TextureId FromTexture(const std::shared_ptr<Texture>& texture);
   /// Drops uploads of run-time pictures that no longer exist.
   void Prune();
+  /// The filtering of the scene's tiled textures (materials), now and for
+  /// those loaded later.
+  void SetFiltering(int anisotropy, bool trilinear);
 
  private:
   struct Upload {
@@ -45,6 +48,8 @@ class TextureCache {
   std::unordered_map<std::string, std::unique_ptr<GlTexture>> content_;
   std::unordered_map<const Texture*, Upload> uploads_;
   int contentGeneration_ = 0;
+  int anisotropy_ = 1;
+  bool trilinear_ = true;
 };
 
 }  // namespace engine

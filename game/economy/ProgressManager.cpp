@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Screen.h"
 #include "game/fx/FxManager.h"
 #include "game/scenes/Loader.h"
@@ -55,8 +56,7 @@ void ProgressManager::LoadGameScene() { StartLoading(kTownScene, 2); }
 void ProgressManager::LoadMenuScene() { StartLoading(kMenuScene, 2); }
 
 void ProgressManager::SetQuality(int id, float drawDist) {
-  // Our renderer has a single quality preset, so only the draw distance changes.
-  engine::Log::Info("quality level ", id, " (one preset only)");
+  engine::QualitySettings::SetQualityLevel(id);
   drawDistanceMultiplyer = drawDist;
 }
 

@@ -232,6 +232,9 @@ void FxManager::SloMoButton() {
 }
 
 void FxManager::SLowMo(float scale_) {
+  // The player's sensitivity as it is now, after the stored setting and any
+  // aiming: the value taken at creation came before the setting was applied.
+  if (!IsSlowMo && look) startSensitivity = look->sensitivity;
   IsSlowMo = true;
   Time::SetTimeScale(Time::timeScale() * scale_);
   Time::SetFixedDeltaTime(Time::fixedDeltaTime() * scale_);

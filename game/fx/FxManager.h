@@ -48,7 +48,7 @@ class FxManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> houseLight;  // off when shadows are off
   bool IsSlowMo = false;
   engine::Ref<Look> look;
-  float startSensitivity = 0;
+  float startSensitivity = 0;  // the look sensitivity slow motion started from; restored when it ends
   float slowMoTimer = 20;  // energy, 0 to 20
   engine::Ref<engine::SceneObject> doorToOpen;
   float doorTargetRot = 0;

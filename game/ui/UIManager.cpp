@@ -179,7 +179,12 @@ ENGINE_REGISTER(UIManager) {
       .Method("HideStuntHelp", &Self::HideStuntHelp)
       .Method("OnHoverChanged", &Self::OnHoverChanged)
       .Method("ShowTutorial", &Self::ShowTutorial)
-      .Method("NavTutorial", &Self::NavTutorial);
+      .Method("NavTutorial", &Self::NavTutorial)
+      .Method("OpenMap", &Self::OpenMap)
+      .Method("LocatePlayerOnMap", &Self::LocatePlayerOnMap)
+      .Method("PlaceMarkerOnWorld", &Self::PlaceMarkerOnWorld)
+      .Method("RemoveMarker", &Self::RemoveMarker)
+      .Method("GoToMenu", &Self::GoToMenu);
 }
 
 namespace {
@@ -287,8 +292,7 @@ void UIManager::KeyboardShortcuts() {
     if (engine::Time::timeScale() != 0) {
       PauseGame();
     } else if (Shown(Map)) {
-      Map->SetActive(false);
-      engine::Time::SetTimeScale(1);
+      OpenMap(false);
     } else {
       ResumeGame();
     }

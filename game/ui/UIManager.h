@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -166,6 +167,23 @@ class UIManager : public engine::Behaviour {
   void HideStuntHelp();
   /// The hover car's height follows the hover slider.
   void OnHoverChanged();
+
+  // --- The full-screen map (UIManagerMap.cpp) ---
+  /// Opens the map on the player's surroundings at zoom 8 with time stopped, or closes it.
+  void OpenMap(bool open);
+  /// Brings the player's surroundings back into view at zoom 8.
+  void LocatePlayerOnMap();
+  /// Puts the marker icon at a touched screen point and the world marker at the matching place.
+  void PlaceMarkerOnWorld(engine::Vec2 markerCanvasPos);
+  /// Hides the world marker and the marker icon.
+  void RemoveMarker();
+  /// Time runs again and the menu loads.
+  void GoToMenu();
+  /// Map picture units per metre, and the map's zoom on opening.
+  static constexpr float kMapUnitsPerMetre = 0.428f;
+  static constexpr float kMapOpenZoom = 8;
+  /// The map picture's anchored position that shows the world point (x, z) at zoom 8.
+  static engine::Vec2 MapPositionFor(float x, float z);
 
   /// The clock text for a time of day in hours: 7.5 reads "07:30".
   static std::string ClockText(float hours);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/platform/Paths.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace engine::test {
@@ -146,6 +147,41 @@ TEST_F(InputBindingsTest, UnreadableOrMalformedFilesGiveNoBindingsAndSayWhy) {
     EXPECT_TRUE(bindings.Axes().empty()) << "a load replaces the old bindings";
   }
   std::filesystem::remove(path);
+}
+
+TEST_F(InputBindingsTest, ThePlayersChangesAndControllerButtonsSurviveTheirOwnFile) {
+  const std::string dir = ::testing::TempDir() + "/bindings_config";
+  std::filesystem::create_directories(dir);
+  Paths::SetConfigDir(dir);
+  InputBindings bindings;
+  ASSERT_TRUE(bindings.LoadText(kWasd, "test"));
+  EXPECT_TRUE(bindings.RebindButton("Jump", {Key::J}));
+  EXPECT_FALSE(bindings.RebindButton("Fly", {Key::K}));
+  EXPECT_TRUE(bindings.RebindAxis("Horizontal", false, {Key::Q}));
+  EXPECT_TRUE(bindings.BindGamepadButton("b", Key::J));
+  EXPECT_FALSE(bindings.BindGamepadButton("turbo", Key::J));
+  ASSERT_TRUE(bindings.SavePlayerFile());
+  EXPECT_EQ(InputBindings::PlayerFile(), dir + "/bindings.json");
+
+  InputBindings again;
+  ASSERT_TRUE(again.LoadFile(InputBindings::PlayerFile())) << again.Errors().front();
+  EXPECT_EQ(again.ToText(), bindings.ToText());
+  EXPECT_EQ(again.GamepadKey("b"), Key::J);
+  EXPECT_EQ(again.GamepadKey("a"), std::nullopt);
+  again.UnbindGamepadKey(Key::J);
+  EXPECT_EQ(again.GamepadKey("b"), std::nullopt);
+  Input::SetBindings(std::make_shared<InputBindings>(bindings));
+  Input::SetKey(Key::J, true);
+  Input::SetKey(Key::Q, true);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+
+  InputBindings bad;
+  EXPECT_FALSE(bad.LoadText(R"({"gamepad": {"turbo": "space", "a": "nokey", "b": 3}})", "test"));
+  EXPECT_EQ(bad.Errors().size(), 3u);
+  Paths::SetConfigDir("");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(InputBindingsTest, TheGameBindingsFileLoadsAndCoversTheJoystickKit) {

@@ -40,6 +40,20 @@ TEST_F(SlowMotionTest, SlowsTimePhysicsViewAndSoundAndCompounds) {
   EXPECT_FALSE(ui->slowMoTxt->activeSelf());
 }
 
+TEST_F(SlowMotionTest, EndingLeavesThePlayersSensitivityAsItWasAfterTheStoredSettingCame) {
+  // The view takes the player's stored setting after the effects manager was
+  // made; then a slow motion started by the button and one by a kill.
+  look->sensitivity = 18;
+  fx->scale = 0.25f;
+  for (int round = 0; round < 2; ++round) {
+    round == 0 ? fx->SloMoButton() : fx->SloMoShort(0.25f, 1);
+    EXPECT_NE(look->sensitivity, 18);
+    round == 0 ? fx->SloMoButton() : Run(4.5f, 0.02f);  // 1 s of game time at a quarter
+    EXPECT_FALSE(fx->IsSlowMo);
+    EXPECT_FLOAT_EQ(look->sensitivity, 18) << "round " << round;
+  }
+}
+
 TEST_F(SlowMotionTest, EnergyRunsOutOnTheFrameAfterItGoesNegativeThenRefills) {
   fx->slowMoTimer = 0.1f;
   fx->SloMoButton();

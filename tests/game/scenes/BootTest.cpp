@@ -73,7 +73,7 @@ TEST_F(FlowTest, RealScenesLeadFromLaunchToTheMenuAndItsPlayButton) {
   Run(1.1f);
   ASSERT_EQ(ActiveScene(), "Menu");
   EXPECT_FALSE(loader->IsLoading);  // the menu clears it before its first frame
-  engine::SceneObject* play = world.Find("/MenuCanvas/Play");
+  engine::SceneObject* play = world.Find("/Menu/Play");
   ASSERT_NE(play, nullptr);
   play->GetComponent<engine::Button>()->Press();
   EXPECT_TRUE(loader->IsLoading);

@@ -7,6 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/economy/ProgressManager.h"
 #include "game/ui/MenuUI.h"
 
@@ -25,13 +30,33 @@ class MenuSettingsTest : public ::testing::Test {
   }
   ~MenuSettingsTest() override {
     engine::DeviceInfo::SetMemoryMb(0);
+    engine::QualitySettings::Reset();
     engine::Prefs::Reset();
     std::filesystem::remove(prefsFile);
   }
 
-  void OpenMenu() {
-    world.CreateObject("Menu")->AddComponent<MenuUI>();
+  /// The menu with its settings widgets, as content gives them.
+  MenuUI* OpenMenu() {
+    engine::SceneObject* o = world.CreateObject("Menu");
+    auto* menu = o->AddComponent<MenuUI>();
+    menu->qualitySelecter = &engine::RectTransform::Ensure(*world.CreateObject("Selecter"));
+    menu->senSlider = world.CreateObject("Sensitivity")->AddComponent<engine::Slider>();
+    menu->senSlider->minValue = 2;
+    menu->senSlider->maxValue = 30;
+    menu->ResSlider = world.CreateObject("Resolution")->AddComponent<engine::Slider>();
+    menu->ResSlider->maxValue = 2;
+    menu->ResSlider->wholeNumbers = true;
+    menu->shadowTGL = ToggleCalling(menu, &MenuUI::SetShadows);
+    menu->fpsToggle = ToggleCalling(menu, &MenuUI::SetFPS);
+    menu->SMKToggle = ToggleCalling(menu, &MenuUI::SetSlowMoKills);
     world.Frame(1 / 60.0f);
+    return menu;
+  }
+  engine::Toggle* ToggleCalling(MenuUI* menu, void (MenuUI::*handler)()) {
+    auto* toggle = world.CreateObject("Toggle")->AddComponent<engine::Toggle>();
+    toggle->SetIsOnWithoutNotify(false);
+    toggle->onValueChanged.AddListener([menu, handler](bool) { (menu->*handler)(); });
+    return toggle;
   }
 
   std::filesystem::path prefsFile;
@@ -41,7 +66,7 @@ class MenuSettingsTest : public ::testing::Test {
 
 TEST_F(MenuSettingsTest, AFirstStartWithThreeGigabytesTakesThePhoneDefaults) {
   engine::DeviceInfo::SetMemoryMb(3000);
-  OpenMenu();
+  MenuUI* menu = OpenMenu();
   EXPECT_EQ(progress->qualityLevel, 2);
   EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 1.0f);
   EXPECT_FLOAT_EQ(progress->sensitivity, 12.5f);
@@ -51,6 +76,65 @@ TEST_F(MenuSettingsTest, AFirstStartWithThreeGigabytesTakesThePhoneDefaults) {
   EXPECT_EQ(engine::Prefs::GetInt("QT"), 2);
   EXPECT_EQ(engine::Prefs::GetInt("RES"), 2);
   EXPECT_EQ(engine::Prefs::GetInt("SHD", -1), 0);
+  EXPECT_EQ(menu->qualitySelecter->anchoredPosition(), engine::Vec2(12, -68));
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 7);
+  EXPECT_EQ(engine::QualitySettings::shadows, engine::ShadowQuality::Disable);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.75f);  // option 2 on a 720-line screen
+  EXPECT_FLOAT_EQ(menu->senSlider->value(), 12.5f);
+  EXPECT_FLOAT_EQ(menu->ResSlider->value(), 2);
+  EXPECT_FALSE(menu->shadowTGL->isOn());
+  EXPECT_TRUE(menu->SMKToggle->isOn());
+}
+
+TEST_F(MenuSettingsTest, AFirstStartWithOneAndAHalfGigabytesTakesTheLowestQuality) {
+  engine::DeviceInfo::SetMemoryMb(1500);
+  MenuUI* menu = OpenMenu();
+  EXPECT_EQ(progress->qualityLevel, 1);
+  EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 0.5f);
+  EXPECT_EQ(menu->qualitySelecter->anchoredPosition(), engine::Vec2(-187, -68));
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 6);
+}
+
+TEST_F(MenuSettingsTest, QualityThreeWithShadowsStoredOnGivesLevelEightWithHardShadows) {
+  engine::Prefs::SetInt("SHD", 1);
+  MenuUI* menu = OpenMenu();
+  menu->SetQuality(3);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 8);
+  EXPECT_EQ(engine::QualitySettings::shadows, engine::ShadowQuality::HardOnly);
+  EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 3.0f);
+  EXPECT_EQ(menu->qualitySelecter->anchoredPosition(), engine::Vec2(208, -68));
+  menu->shadowTGL->Press();  // the player switches them off: engine, store and progress follow
+  EXPECT_EQ(engine::QualitySettings::shadows, engine::ShadowQuality::Disable);
+  EXPECT_EQ(engine::Prefs::GetInt("SHD"), 0);
+  EXPECT_FALSE(progress->shadowStatus);
+  menu->SetQuality(7);  // no such quality: no draw distance, the lowest preset
+  EXPECT_FLOAT_EQ(progress->drawDistanceMultiplyer, 0);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 8);  // 7 + 5 clamps to the top level
+}
+
+TEST_F(MenuSettingsTest, TheSlidersTakeEffectWhenThePanelClosesNotOnPlay) {
+  MenuUI* menu = OpenMenu();
+  menu->ShowSettings(true);
+  menu->senSlider->SetValue(20);
+  menu->ResSlider->SetValue(1);
+  menu->Play();
+  EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("SNS"), 12.5f);
+  EXPECT_FLOAT_EQ(progress->sensitivity, 12.5f);
+  EXPECT_EQ(engine::Prefs::GetInt("RES"), 2);
+  menu->ShowSettings(false);
+  EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("SNS"), 20);
+  EXPECT_FLOAT_EQ(progress->sensitivity, 20);
+  EXPECT_EQ(engine::Prefs::GetInt("RES"), 1);
+  EXPECT_FLOAT_EQ(engine::QualitySettings::renderScale(), 0.5f);
+}
+
+TEST_F(MenuSettingsTest, TheResolutionOptionScalesAScreenCappedAtTenEightyLines) {
+  const struct {
+    int option;
+    float height, scale;
+  } cases[] = {{0, 720, 1}, {1, 720, 0.5f}, {2, 720, 0.75f}, {0, 2160, 0.5f}, {2, 1440, 0.5625f}, {9, 1080, 1}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(MenuUI::RenderScaleOf(c.option, c.height), c.scale) << c.option << " at " << c.height;
 }
 
 TEST_F(MenuSettingsTest, StoredSettingsWinOverTheDevicesDefaults) {
