@@ -68,15 +68,30 @@ class Component : public Object {
 
  public:
   // Frame, physics and rendering calls; only behaviours receive the frame calls.
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
+  // The contact calls' defaults note that this component does not want them,
+  // so that physics stops tracking pairs nobody hears.
+  virtual void OnTriggerEnter(Collider&) { deafTo_ |= kTriggerEnter; }
+  virtual void OnTriggerStay(Collider&) { deafTo_ |= kTriggerStay; }
+  virtual void OnTriggerExit(Collider&) { deafTo_ |= kTriggerExit; }
+  virtual void OnCollisionEnter(const Collision&) { deafTo_ |= kCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { deafTo_ |= kCollisionStay; }
   virtual void OnCapsuleHit(const CapsuleHit&) {}
   virtual void OnVisible() {}
   virtual void OnInvisible() {}
   virtual void OnParticleCollision(SceneObject&) {}
+
+  /// The contact calls, as bits for MayHear.
+  enum ContactCalls : unsigned {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kTriggerCalls = kTriggerEnter | kTriggerStay | kTriggerExit,
+    kCollisionCalls = kCollisionEnter | kCollisionStay,
+  };
+  /// False once every call of `calls` has reached its empty default.
+  bool MayHear(unsigned calls) const { return (calls & ~deafTo_) != 0; }
 
  private:
   friend class SceneObject;
@@ -93,6 +108,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   int frameSlot_ = -1;          // index in the world's frame list
+  unsigned deafTo_ = 0;         // contact calls known to be empty defaults
   std::vector<SequenceId> sequences_;
 };
 

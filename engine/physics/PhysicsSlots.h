@@ -33,10 +33,25 @@ enum ObjectFlag : int { kNoContacts = 1, kMovedScenery = 2 };
 struct BodySlot;
 struct JointSlot;
 
+/// Boxes of what the game moves (walkers' capsules and triggers, doors, kinematic
+/// bodies) reach ahead the way they move, so that they are not taken out and put
+/// back into the tree at every step. Simulated bodies keep tight boxes: a fat box
+/// there only makes more pairs for the narrow phase (a settling pile pays dearly).
+class MovedFirstBroadphase final : public btDbvtBroadphase {
+ public:
+  static constexpr float kPrediction = 1.0f;  // of the box's half size
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    m_prediction = object && !object->isStaticOrKinematicObject() ? 0.0f : kPrediction;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
 struct BulletParts {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  MovedFirstBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
@@ -60,6 +75,14 @@ struct ColliderSlot {
   bool trigger = false;
   int layer = 0;
   const Transform* parent = nullptr;
+
+  /// Contact calls that no component of the collider's object or body wants,
+  /// as learnt when the two objects had these many components added.
+  struct Unheard {
+    unsigned calls = 0;
+    const BodySlot* body = nullptr;
+    unsigned ownAdded = 0, bodyAdded = 0;
+  } unheard;
 
   ColliderSlot(PhysicsWorld& p, Collider& c);
   static ColliderSlot* Of(const Collider& c);
