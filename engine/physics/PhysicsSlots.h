@@ -75,6 +75,7 @@ struct ColliderSlot {
   bool trigger = false;
   int layer = 0;
   const Transform* parent = nullptr;
+  uint64_t stamp = 0;  // the transform's chain stamp when `pose` was taken (standalone)
 
   /// Contact calls that no component of the collider's object or body wants,
   /// as learnt when the two objects had these many components added.
@@ -116,6 +117,7 @@ struct BodySlot {
 
   // As last given to Bullet.
   Pose pose;
+  uint64_t stamp = 0;  // PartsStamp() when `pose` and the parts' poses were taken
   Vec3 velocity{0};
   Vec3 angularVelocity{0};
   float mass = 0;
@@ -134,8 +136,11 @@ struct BodySlot {
   bool ConfigChanged() const;
   /// Makes the Bullet body anew from the component and its colliders and adds it.
   void Rebuild(btDiscreteDynamicsWorld& world, Vec3 gravity);
-  /// Whether a solid collider's shape or place on the body changed.
-  bool PartsChanged(const Pose& objectPose) const;
+  /// Whether a solid collider's shape or place on the body changed (`moved`:
+  /// whether any of their transforms may have changed since the last look).
+  bool PartsChanged(const Pose& objectPose, bool moved = true) const;
+  /// The greatest chain stamp of the body's and its solid colliders' transforms.
+  uint64_t PartsStamp() const;
   /// Object pose from the Bullet body's pose (the body sits at the centre of mass).
   Pose ObjectPose(const btTransform& t) const;
   btTransform BulletPose(const Pose& objectPose) const;

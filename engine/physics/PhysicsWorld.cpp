@@ -232,6 +232,7 @@ void PhysicsWorld::Resolve(ColliderSlot& s) {
   Collider& c = s.collider;
   DetachFromBody(s);
   RemoveStandalone(s);
+  s.stamp = c.transform().ChainStamp();
   Pose pose = WorldPose(c.transform());
   s.parent = c.transform().parent();
   s.layer = c.object().layer();

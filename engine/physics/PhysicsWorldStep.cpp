@@ -56,8 +56,11 @@ void PhysicsWorld::SyncBody(BodySlot& b) {
   // A dormant body waits, unmoved in Bullet, until it is woken (its pose is
   // taken afresh then).
   if (b.dormant() && !b.dirty && !b.ConfigChanged()) return;
-  Pose now = WorldPose(b.component.transform());
-  if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now))) Invalidate(b);
+  // Poses are worked out only when a transform of the body or its parts changed.
+  uint64_t stamp = b.PartsStamp();
+  bool moved = stamp != b.stamp;
+  Pose now = moved ? WorldPose(b.component.transform()) : b.pose;
+  if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now, moved))) Invalidate(b);
   for (ColliderSlot* s : b.solids) {
     const Collider& c = s->collider;
     if (c.isTrigger || c.transform().parent() != s->parent) MarkPending(*s);
@@ -66,6 +69,7 @@ void PhysicsWorld::SyncBody(BodySlot& b) {
     RebuildBody(b);
     return;
   }
+  b.stamp = stamp;
   if (now == b.pose) return;
   b.pose = now;
   btTransform xf = b.BulletPose(now);
@@ -84,7 +88,9 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
     MarkPending(s);
     return;
   }
-  Pose now = WorldPose(c.transform());
+  uint64_t stamp = c.transform().ChainStamp();
+  Pose now = stamp == s.stamp ? s.pose : WorldPose(c.transform());
+  s.stamp = stamp;
   ShapeDesc desc = c.Describe(now.scale);
   bool reshaped = desc != s.desc;
   if (!reshaped && now == s.pose) return;
@@ -198,6 +204,7 @@ void PhysicsWorld::AfterStep() {
     rb.movePosition_.reset();
     rb.moveRotation_.reset();
     b.pose = WorldPose(t);
+    b.stamp = b.PartsStamp();
     for (ColliderSlot* trigger : b.triggers) SyncCollider(*trigger);
   }
 }
