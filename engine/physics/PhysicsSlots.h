@@ -48,12 +48,26 @@ class MovedFirstBroadphase final : public btDbvtBroadphase {
   }
 };
 
+/// Bullet's world, which at each step recomputes the boxes only of the bodies
+/// Bullet itself moves (awake dynamic bodies). Whatever the game moves (scenery,
+/// triggers, kinematic bodies) gets its box from the physics layer as it moves.
+class GameMovedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (object->isActive() && !object->isStaticOrKinematicObject()) updateSingleAabb(object);
+    }
+  }
+};
+
 struct BulletParts {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   MovedFirstBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  GameMovedWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 struct ColliderSlot {

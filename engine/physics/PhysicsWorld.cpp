@@ -63,7 +63,6 @@ PhysicsWorld::PhysicsWorld(World& world)
       contacts_(std::make_unique<ContactTracker>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   bullet_->world.setGravity(bt::ToBt(gravity_));
-  bullet_->world.setForceUpdateAllAabbs(false);
   Registry().push_back(this);
   world_.AddSystem(this);
 }
