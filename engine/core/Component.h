@@ -25,7 +25,7 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // below: called for every moved thing, every frame
   World& world() const;
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
@@ -187,6 +187,8 @@ T* SceneObject::GetComponentInParent() const {
     if (T* c = t->object().GetComponent<T>()) return c;
   return nullptr;
 }
+
+inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class T>
 T* Component::GetComponent() const {

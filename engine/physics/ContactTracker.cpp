@@ -51,6 +51,7 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     ColliderSlot* single0 = o0->getUserIndex() == kColliderObject ? SlotOf(o0, -1) : nullptr;
     ColliderSlot* single1 = o1->getUserIndex() == kColliderObject ? SlotOf(o1, -1) : nullptr;
     unsigned calls = trigger ? Component::kTriggerCalls : Component::kCollisionCalls;
+    if (single0 && single1 && !Heard(*single0, calls) && !Heard(*single1, calls)) continue;
     ColliderSlot *last0 = nullptr, *last1 = nullptr;
     Pair* pair = nullptr;
     bool swapped = false;

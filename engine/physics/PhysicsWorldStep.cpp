@@ -189,7 +189,8 @@ void PhysicsWorld::AfterStep() {
     rb.angularVelocity = b.angularVelocity = bt::FromBt(w);
     moved.emplace_back(Depth(rb.transform()), &b);
   }
-  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (std::any_of(moved.begin(), moved.end(), [](const auto& m) { return m.first > 0; }))
+    std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, slot] : moved) {
     BodySlot& b = *slot;
     RigidBody& rb = b.component;
