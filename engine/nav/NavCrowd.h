@@ -38,7 +38,7 @@ struct NavCrowdSettings {
   float detailRadius = 40;
   /// Agents outside it are stepped every this many updates, in turns, each
   /// with the time since its last step (1: every update).
-  int farStepInterval = 3;
+  int farStepInterval = 4;
 };
 
 class NavCrowd {
