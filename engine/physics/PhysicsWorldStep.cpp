@@ -169,7 +169,8 @@ void PhysicsWorld::BeforeStep(float step) {
 
 void PhysicsWorld::AfterStep() {
   // Parents first, so that a child body's pose is not moved again by its parent's.
-  std::vector<std::pair<int, BodySlot*>> moved;
+  std::vector<std::pair<int, BodySlot*>>& moved = moved_;
+  moved.clear();
   for (auto& slot : bodies_) {
     BodySlot& b = *slot;
     RigidBody& rb = b.component;
