@@ -35,8 +35,15 @@ int Depth(const Transform& t) {
 void PhysicsWorld::SyncTransforms() {
   ResolvePending();
   for (auto& b : bodies_) SyncBody(*b);
-  for (size_t i = 0; i < colliders_.size(); ++i)
+  // Slots, colliders and their objects lie apart in memory, and thousands of
+  // scenery colliders are looked at each step: ask for those a few places ahead.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < n) __builtin_prefetch(&colliders_[i + 4]->collider);
+    if (i + 2 < n) __builtin_prefetch(&colliders_[i + 2]->collider.transform());
     if (colliders_[i]->object) SyncCollider(*colliders_[i]);
+  }
   ResolvePending();  // colliders that changed kind or parent
   for (auto& j : joints_) SyncJoint(*j);
 }
