@@ -100,7 +100,7 @@ void AnimatedFields::BlendLayer(SceneObject& object, const AnimatorController& c
     if (!from_[b].set && !to_[b].set) continue;
     Target& t = targets_[b];
     if (!Resolve(object, controller.bindings[b], t)) continue;
-    if (!t.driven && !result_[b].set) t.rest = FromValue(t.field->get(*t.component));
+    if (!t.driven && !result_[b].set) t.rest = Read(t);
     Kind kind = controller.bindings[b].kind;
     Vec4 below = result_[b].set ? result_[b].value : t.rest;
     Vec4 a = from_[b].set ? from_[b].value : below;
@@ -129,7 +129,11 @@ bool AnimatedFields::Resolve(SceneObject& object, const AnimatorBinding& binding
     found = holder->AddComponent<AnimatedTransform>();
   const FieldInfo* field = found ? found->Type().FindField(binding.field) : nullptr;
   if (field) {
-    target = Target{found, field, false};
+    target = Target{found, field};
+    if (dynamic_cast<AnimatedTransform*>(found))
+      target.direct = binding.field == "localPosition"      ? Direct::Position
+                      : binding.field == "localEulerAngles" ? Direct::Angles
+                                                            : Direct::None;
     return true;
   }
   if (!target.reported) {
@@ -143,7 +147,22 @@ bool AnimatedFields::Resolve(SceneObject& object, const AnimatorBinding& binding
   return false;
 }
 
+Vec4 AnimatedFields::Read(const Target& target) {
+  switch (target.direct) {
+    case Direct::Position: return Vec4(static_cast<AnimatedTransform&>(*target.component).localPosition(), 1);
+    case Direct::Angles: return Vec4(static_cast<AnimatedTransform&>(*target.component).localEulerAngles(), 1);
+    case Direct::None: break;
+  }
+  return FromValue(target.field->get(*target.component));
+}
+
 void AnimatedFields::Write(const AnimatorBinding& binding, Target& target, Vec4 value) {
+  if (target.direct != Direct::None && binding.kind == Kind::Vec3) {
+    auto& bone = static_cast<AnimatedTransform&>(*target.component);
+    if (target.direct == Direct::Position) bone.SetLocalPosition(Vec3(value));
+    else bone.SetLocalEulerAngles(Vec3(value));
+    return;
+  }
   std::string error;
   Value written = ToValue(binding.kind, *target.field, value);
   if (target.field->set(*target.component, written, error) || target.reported) return;

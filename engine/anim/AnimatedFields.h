@@ -23,9 +23,12 @@ class AnimatedFields {
   void Apply(SceneObject& object, const AnimatorController& controller, const std::vector<AnimatorLayerState>& layers);
 
  private:
+  /// A bone's own fields are written straight, not through the reflected setter.
+  enum class Direct { None, Position, Angles };
   struct Target {
     Ref<Component> component;
     const FieldInfo* field = nullptr;
+    Direct direct = Direct::None;
     bool reported = false;  // a missing target is told once
     bool driven = false;    // written last frame
     Vec4 rest{0};           // its value before the animation took it over
@@ -40,6 +43,7 @@ class AnimatedFields {
                   const AnimatorLayerState& ls, float weight);
   bool Resolve(SceneObject& object, const AnimatorBinding& binding, Target& target);
   void Write(const AnimatorBinding& binding, Target& target, Vec4 value);
+  static Vec4 Read(const Target& target);
 
   std::vector<Target> targets_;
   std::vector<Slot> result_, from_, to_;

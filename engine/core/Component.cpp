@@ -11,7 +11,6 @@ ENGINE_REGISTER(Behaviour) { type.Property("enabled", &Behaviour::enabled, &Beha
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 const std::string& Component::name() const { return object_->name; }
 bool Component::CompareTag(std::string_view tag) const { return object_->tag == tag; }

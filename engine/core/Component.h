@@ -25,7 +25,7 @@ class Component : public Object {
   ~Component() override;
 
   SceneObject& object() const { return *object_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // below: called for every moved thing, every frame
   World& world() const;
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
@@ -68,15 +68,30 @@ class Component : public Object {
 
  public:
   // Frame, physics and rendering calls; only behaviours receive the frame calls.
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
+  // The contact calls' defaults note that this component does not want them,
+  // so that physics stops tracking pairs nobody hears.
+  virtual void OnTriggerEnter(Collider&) { deafTo_ |= kTriggerEnter; }
+  virtual void OnTriggerStay(Collider&) { deafTo_ |= kTriggerStay; }
+  virtual void OnTriggerExit(Collider&) { deafTo_ |= kTriggerExit; }
+  virtual void OnCollisionEnter(const Collision&) { deafTo_ |= kCollisionEnter; }
+  virtual void OnCollisionStay(const Collision&) { deafTo_ |= kCollisionStay; }
   virtual void OnCapsuleHit(const CapsuleHit&) {}
   virtual void OnVisible() {}
   virtual void OnInvisible() {}
   virtual void OnParticleCollision(SceneObject&) {}
+
+  /// The contact calls, as bits for MayHear.
+  enum ContactCalls : unsigned {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kTriggerCalls = kTriggerEnter | kTriggerStay | kTriggerExit,
+    kCollisionCalls = kCollisionEnter | kCollisionStay,
+  };
+  /// False once every call of `calls` has reached its empty default.
+  bool MayHear(unsigned calls) const { return (calls & ~deafTo_) != 0; }
 
  private:
   friend class SceneObject;
@@ -93,6 +108,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   int frameSlot_ = -1;          // index in the world's frame list
+  unsigned deafTo_ = 0;         // contact calls known to be empty defaults
   std::vector<SequenceId> sequences_;
 };
 
@@ -171,6 +187,8 @@ T* SceneObject::GetComponentInParent() const {
     if (T* c = t->object().GetComponent<T>()) return c;
   return nullptr;
 }
+
+inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -86,6 +86,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Vec3 position, Quat
 
   root->transform_.localPosition_ = position;
   root->transform_.localRotation_ = rotation;
+  root->transform_.Touch();
   if (parent) {
     root->scene_ = nullptr;
     root->transform_.SetParent(parent, true);  // keeps the world pose; refreshes activation

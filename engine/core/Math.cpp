@@ -11,8 +11,15 @@ Quat AngleAxis(float degrees, Vec3 axis) {
   return glm::angleAxis(degrees * kDeg2Rad, n);
 }
 
+// AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), multiplied
+// out: every animated bone turns through here each frame.
 Quat Euler(Vec3 d) {
-  return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
+  Vec3 h = d * (kDeg2Rad * 0.5f);
+  float cy = std::cos(h.y), sy = std::sin(h.y);
+  float cx = std::cos(h.x), sx = std::sin(h.x);
+  float cz = std::cos(h.z), sz = std::sin(h.z);
+  return Quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+              cy * cx * sz - sy * sx * cz);
 }
 
 Vec3 EulerAngles(Quat q) {

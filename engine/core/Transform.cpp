@@ -9,9 +9,26 @@
 
 namespace engine {
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; }
+uint64_t Transform::changes_ = 0;
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  Touch();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+uint64_t Transform::ChainStamp() const {
+  uint64_t stamp = changeStamp_;
+  for (const Transform* a = parent_; a; a = a->parent_) stamp = std::max(stamp, a->changeStamp_);
+  return stamp;
+}
 
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -27,11 +44,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
 }
 
 void Transform::SetRotation(Quat q) {
   q = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -123,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 s = lossyScale();
   Detach();
   parent_ = newParent;
+  Touch();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(p);
@@ -137,6 +157,7 @@ void Transform::Detach() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  Touch();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ enum class Space { Self, World };
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner) : owner_(owner) { Touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -79,7 +80,17 @@ class Transform {
   void SetSiblingIndex(int index);
   void DetachChildren();
 
+  /// Rises whenever this transform's local pose or its parent changes. One
+  /// counter serves every transform, so a stamp anywhere up the chain greater
+  /// than one noted earlier means the world pose may have changed since.
+  uint64_t changeStamp() const { return changeStamp_; }
+  /// The greatest change stamp of this transform and its ancestors.
+  uint64_t ChainStamp() const;
+
  private:
+  void Touch() { changeStamp_ = ++changes_; }
+  static uint64_t changes_;
+
   friend class SceneObject;
   friend class World;
   void Detach();
@@ -90,6 +101,7 @@ class Transform {
   Vec3 localScale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
+
 #include "engine/core/EngineStats.h"
 #include "engine/core/Log.h"
 
@@ -40,7 +42,7 @@ NavCrowd::~NavCrowd() {
   dtFreeCrowd(crowd_);
 }
 
-bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) {
+bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval) {
   LiveCounts::agents -= active_;
   dtFreeCrowd(crowd_);
   crowd_ = dtAllocCrowd();
@@ -51,6 +53,9 @@ bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius) {
     return false;
   }
   maxAgents_ = maxAgents;
+  farInterval_ = std::max(1, farStepInterval);
+  turn_ = 0;
+  full_.assign(static_cast<size_t>(maxAgents), true);
   dtObstacleAvoidanceParams avoidance = AvoidanceParams();
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
   FilterIndex(kNavAllAreas);
@@ -111,6 +116,7 @@ int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
   p.updateFlags = kFullDetail;
   int index = crowd_->addAgent(&position.x, &p);
   if (index >= 0) {
+    full_[static_cast<size_t>(index)] = true;
     ++active_;
     ++LiveCounts::agents;
   }
@@ -133,6 +139,7 @@ void NavCrowd::SetDetail(int index, bool full) {
   dtCrowdAgentParams p = crowd_->getAgent(index)->params;
   p.updateFlags = full ? kFullDetail : kLowDetail;
   crowd_->updateAgentParameters(index, &p);
+  full_[static_cast<size_t>(index)] = full;
 }
 
 bool NavCrowd::RequestTarget(int index, uint64_t polygon, Vec3 position) {
@@ -144,7 +151,36 @@ void NavCrowd::ResetTarget(int index) { crowd_->resetMoveTarget(index); }
 const dtCrowdAgent& NavCrowd::Agent(int index) const { return *crowd_->getAgent(index); }
 
 void NavCrowd::Update(float delta) {
-  if (crowd_ && active_ > 0 && delta > 0) crowd_->update(delta, nullptr);
+  if (!crowd_ || active_ == 0 || !(delta > 0)) return;
+  if (farInterval_ == 1) {
+    crowd_->update(delta, nullptr);
+    return;
+  }
+  turn_ = (turn_ + 1) % farInterval_;
+  StepOnly(delta, [&](int i) { return !Far(i); });
+  StepOnly(delta * static_cast<float>(farInterval_), [&](int i) { return Far(i) && InTurn(i); });
 }
+
+template <class Pick>
+void NavCrowd::StepOnly(float delta, Pick&& steps) {
+  // An agent off the mesh (on a link) is neither steered nor moved by Detour,
+  // but others still keep their distance from it.
+  waiting_.clear();
+  bool any = false;
+  for (int i = 0; i < maxAgents_; ++i) {
+    dtCrowdAgent* a = crowd_->getEditableAgent(i);
+    if (!a->active || a->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    if (steps(i)) {
+      any = true;
+    } else {
+      a->state = DT_CROWDAGENT_STATE_OFFMESH;
+      waiting_.push_back(i);
+    }
+  }
+  if (any) crowd_->update(delta, nullptr);
+  for (int i : waiting_) crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+bool NavCrowd::Stepped(int index) const { return farInterval_ == 1 || !Far(index) || InTurn(index); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // path following, plus one query filter per distinct area mask in use.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/nav/NavArea.h"
@@ -35,6 +36,9 @@ struct NavCrowdSettings {
   /// How far from the detail focus (NavMeshSystem::SetDetailFocus) agents are
   /// steered in full detail.
   float detailRadius = 40;
+  /// Agents outside it are stepped every this many updates, in turns, each
+  /// with the time since its last step (1: every update).
+  int farStepInterval = 4;
 };
 
 class NavCrowd {
@@ -44,8 +48,9 @@ class NavCrowd {
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;
 
-  /// Empties the crowd and sizes it for `maxAgents` agents up to `maxAgentRadius`.
-  bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius);
+  /// Empties the crowd and sizes it for `maxAgents` agents up to `maxAgentRadius`;
+  /// agents out of full detail are stepped every `farStepInterval` updates.
+  bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval = 1);
   bool ready() const { return crowd_ != nullptr; }
   int maxAgents() const { return maxAgents_; }
   int activeCount() const { return active_; }
@@ -68,10 +73,21 @@ class NavCrowd {
   bool RequestTarget(int index, uint64_t polygon, Vec3 position);
   void ResetTarget(int index);
   const dtCrowdAgent& Agent(int index) const;
+  /// Steps the agents in full detail by `delta`, and the turn's share of the
+  /// others by the time since their last step. The others stand still meanwhile,
+  /// so that agents keep apart from everyone, stepped or not.
   void Update(float delta);
+  /// Whether the last update stepped this agent.
+  bool Stepped(int index) const;
 
  private:
   int FilterIndex(int areaMask);
+  bool Far(int index) const { return !full_[static_cast<size_t>(index)]; }
+  bool InTurn(int index) const { return index % farInterval_ == turn_; }
+  /// One Detour update of the agents `steps` picks; the others wait (as
+  /// obstacles still) in a state Detour does not move.
+  template <class Pick>
+  void StepOnly(float delta, Pick&& steps);
   void Fill(const NavAgentParams& params, dtCrowdAgentParams& out);
   void ApplyCosts(dtQueryFilter& filter) const;
 
@@ -82,6 +98,10 @@ class NavCrowd {
   std::array<int, 16> filterMasks_;
   int filterCount_ = 0;
   bool warnedFilters_ = false;
+  int farInterval_ = 1;
+  int turn_ = 0;             // the far agents' turn: those whose index % interval is this
+  std::vector<bool> full_;   // per agent slot: in full detail
+  std::vector<int> waiting_; // agents held still during one step
 };
 
 }  // namespace engine

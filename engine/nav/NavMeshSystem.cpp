@@ -82,7 +82,7 @@ void NavMeshSystem::ResetMeshAndCrowd() {
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.Init(settings_)) Log::Error("navigation: the mesh cannot be laid out with these settings");
   if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(crowdSettings_.maxAgents, 1),
-                                      crowdSettings_.maxAgentRadius))
+                                      crowdSettings_.maxAgentRadius, crowdSettings_.farStepInterval))
     Log::Error("navigation: the crowd cannot be made (", crowdSettings_.maxAgents, " agents)");
   warnedFull_ = false;
 }
@@ -97,7 +97,8 @@ void NavMeshSystem::SetBuildSettings(const NavBuildSettings& settings) {
 void NavMeshSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
   crowdSettings_ = settings;
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
-  if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius))
+  if (!mesh_.detour() ||
+      !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval))
     Log::Error("navigation: the crowd cannot be made (", settings.maxAgents, " agents)");
   warnedFull_ = false;
   RefreshAgents();
@@ -283,7 +284,10 @@ void NavMeshSystem::UpdateCrowd(float delta) {
       TakeOutOfCrowd(*agent);  // the mesh went away beneath it
       continue;
     }
-    agent->transform().SetPosition(Vec3(a.npos[0], a.npos[1], a.npos[2]));
+    // An agent out of its turn goes on at its last velocity until its next step.
+    Vec3 position = crowd_.Stepped(agent->crowdIndex_) ? Vec3(a.npos[0], a.npos[1], a.npos[2])
+                                                       : agent->lastPosition_ + Vec3(a.vel[0], 0, a.vel[2]) * delta;
+    agent->transform().SetPosition(position);
     agent->lastPosition_ = agent->transform().position();
     agent->FaceMotion(delta);
   }

@@ -50,6 +50,8 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
     // Only compounds have several colliders behind one Bullet object.
     ColliderSlot* single0 = o0->getUserIndex() == kColliderObject ? SlotOf(o0, -1) : nullptr;
     ColliderSlot* single1 = o1->getUserIndex() == kColliderObject ? SlotOf(o1, -1) : nullptr;
+    unsigned calls = trigger ? Component::kTriggerCalls : Component::kCollisionCalls;
+    if (single0 && single1 && !Heard(*single0, calls) && !Heard(*single1, calls)) continue;
     ColliderSlot *last0 = nullptr, *last1 = nullptr;
     Pair* pair = nullptr;
     bool swapped = false;
@@ -60,12 +62,13 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
       ColliderSlot* c1 = single1 ? single1 : SlotOf(o1, point.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       if (c0 != last0 || c1 != last1) {
-        pair = &Find(*c0, *c1, swapped);
-        pair->trigger = trigger;
         last0 = c0;
         last1 = c1;
+        // A pair nobody hears is not tracked: it starts afresh once someone listens.
+        pair = Heard(*c0, calls) || Heard(*c1, calls) ? &Find(*c0, *c1, swapped) : nullptr;
+        if (pair) pair->trigger = trigger;
       }
-      if (!trigger) AddPoint(*pair, swapped, *o0, *o1, point);
+      if (pair && !trigger) AddPoint(*pair, swapped, *o0, *o1, point);
     }
   }
 
@@ -133,6 +136,24 @@ void ContactTracker::AddPoint(Pair& pair, bool swapped, const btCollisionObject&
     pair.relativeVelocity = swapped ? v1 - v0 : v0 - v1;
   }
   pair.contacts[pair.contactCount++] = {onA, normal, point.getDistance(), pair.a.Get(), pair.b.Get()};
+}
+
+bool ContactTracker::Heard(ColliderSlot& slot, unsigned calls) {
+  const SceneObject& own = slot.collider.object();
+  const SceneObject* body = slot.body ? &slot.body->component.object() : nullptr;
+  ColliderSlot::Unheard now{0, slot.body, own.componentsAdded(), body ? body->componentsAdded() : 0u};
+  ColliderSlot::Unheard& known = slot.unheard;
+  // Components only ever grow deaf; only new ones may listen again.
+  bool same = known.body == now.body && known.ownAdded == now.ownAdded && known.bodyAdded == now.bodyAdded;
+  if (same && (known.calls & calls) == calls) return false;
+  for (const SceneObject* target : {&own, body}) {
+    if (!target) continue;
+    for (const auto& c : target->components())
+      if (c->MayHear(calls)) return true;
+  }
+  if (!same) known = now;
+  known.calls |= calls;
+  return false;
 }
 
 bool ContactTracker::Sleeping(const Pair& pair) const {

@@ -61,6 +61,8 @@ class ContactTracker {
   Pair& Find(physics_detail::ColliderSlot& c0, physics_detail::ColliderSlot& c1, bool& swapped);
   void AddPoint(Pair& pair, bool swapped, const btCollisionObject& o0, const btCollisionObject& o1,
                 const btManifoldPoint& point);
+  /// Whether some component of the collider's object or body may want `calls`.
+  static bool Heard(physics_detail::ColliderSlot& slot, unsigned calls);
   bool Sleeping(const Pair& pair) const;
   void Deliver(const Event& e);
   void RemoveDropped();

@@ -99,16 +99,25 @@ bool BodySlot::ConfigChanged() const {
          rb.centerOfMass_ != comOverride;
 }
 
-bool BodySlot::PartsChanged(const Pose& objectPose) const {
+bool BodySlot::PartsChanged(const Pose& objectPose, bool moved) const {
   const Transform& own = component.transform();
   for (const ColliderSlot* s : solids) {
     const Collider& c = s->collider;
     const Transform& t = c.transform();
-    Pose rel = &t == &own ? Pose{Vec3(0), math::Identity(), objectPose.scale}
-                          : RelativePose(t, own, objectPose.scale);
+    Pose rel = !moved     ? s->pose
+               : &t == &own ? Pose{Vec3(0), math::Identity(), objectPose.scale}
+                            : RelativePose(t, own, objectPose.scale);
     if (rel != s->pose || c.Describe(rel.scale) != s->desc) return true;
   }
   return false;
+}
+
+uint64_t BodySlot::PartsStamp() const {
+  const Transform& own = component.transform();
+  uint64_t stamp = own.ChainStamp();
+  for (const ColliderSlot* s : solids)
+    if (const Transform& t = s->collider.transform(); &t != &own) stamp = std::max(stamp, t.ChainStamp());
+  return stamp;
 }
 
 Pose BodySlot::ObjectPose(const btTransform& t) const {
@@ -123,6 +132,7 @@ btTransform BodySlot::BulletPose(const Pose& objectPose) const {
 void BodySlot::Rebuild(btDiscreteDynamicsWorld& world, Vec3 worldGravity) {
   RigidBody& rb = component;
   const Transform& own = rb.transform();
+  stamp = PartsStamp();
   pose = WorldPose(own);
   underBody = own.parent() && own.parent()->object().GetComponentInParent<RigidBody>();
   mass = rb.mass;

@@ -33,12 +33,41 @@ enum ObjectFlag : int { kNoContacts = 1, kMovedScenery = 2 };
 struct BodySlot;
 struct JointSlot;
 
+/// Boxes of what the game moves (walkers' capsules and triggers, doors, kinematic
+/// bodies) reach ahead the way they move, so that they are not taken out and put
+/// back into the tree at every step. Simulated bodies keep tight boxes: a fat box
+/// there only makes more pairs for the narrow phase (a settling pile pays dearly).
+class MovedFirstBroadphase final : public btDbvtBroadphase {
+ public:
+  static constexpr float kPrediction = 1.0f;  // of the box's half size
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    m_prediction = object && !object->isStaticOrKinematicObject() ? 0.0f : kPrediction;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
+/// Bullet's world, which at each step recomputes the boxes only of the bodies
+/// Bullet itself moves (awake dynamic bodies). Whatever the game moves (scenery,
+/// triggers, kinematic bodies) gets its box from the physics layer as it moves.
+class GameMovedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (object->isActive() && !object->isStaticOrKinematicObject()) updateSingleAabb(object);
+    }
+  }
+};
+
 struct BulletParts {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  MovedFirstBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  GameMovedWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
 
 struct ColliderSlot {
@@ -60,6 +89,15 @@ struct ColliderSlot {
   bool trigger = false;
   int layer = 0;
   const Transform* parent = nullptr;
+  uint64_t stamp = 0;  // the transform's chain stamp when `pose` was taken (standalone)
+
+  /// Contact calls that no component of the collider's object or body wants,
+  /// as learnt when the two objects had these many components added.
+  struct Unheard {
+    unsigned calls = 0;
+    const BodySlot* body = nullptr;
+    unsigned ownAdded = 0, bodyAdded = 0;
+  } unheard;
 
   ColliderSlot(PhysicsWorld& p, Collider& c);
   static ColliderSlot* Of(const Collider& c);
@@ -93,6 +131,7 @@ struct BodySlot {
 
   // As last given to Bullet.
   Pose pose;
+  uint64_t stamp = 0;  // PartsStamp() when `pose` and the parts' poses were taken
   Vec3 velocity{0};
   Vec3 angularVelocity{0};
   float mass = 0;
@@ -111,8 +150,11 @@ struct BodySlot {
   bool ConfigChanged() const;
   /// Makes the Bullet body anew from the component and its colliders and adds it.
   void Rebuild(btDiscreteDynamicsWorld& world, Vec3 gravity);
-  /// Whether a solid collider's shape or place on the body changed.
-  bool PartsChanged(const Pose& objectPose) const;
+  /// Whether a solid collider's shape or place on the body changed (`moved`:
+  /// whether any of their transforms may have changed since the last look).
+  bool PartsChanged(const Pose& objectPose, bool moved = true) const;
+  /// The greatest chain stamp of the body's and its solid colliders' transforms.
+  uint64_t PartsStamp() const;
   /// Object pose from the Bullet body's pose (the body sits at the centre of mass).
   Pose ObjectPose(const btTransform& t) const;
   btTransform BulletPose(const Pose& objectPose) const;

@@ -30,9 +30,6 @@ class PhysicsHost final : public Component {
   std::unique_ptr<PhysicsWorld> physics;
 };
 
-// Of the box's half size.
-constexpr float kBroadphasePrediction = 1.0f;
-
 template <class Slot>
 void SwapRemove(std::vector<std::unique_ptr<Slot>>& list, Slot& slot) {
   size_t i = slot.index;
@@ -65,9 +62,6 @@ PhysicsWorld::PhysicsWorld(World& world)
       bullet_(std::make_unique<BulletParts>()),
       contacts_(std::make_unique<ContactTracker>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  // Each box in the broadphase reaches ahead the way it moves, so that a walker
-  // or a rolling prop is not taken out and put back into the tree at every step.
-  bullet_->broadphase.setVelocityPrediction(kBroadphasePrediction);
   bullet_->world.setGravity(bt::ToBt(gravity_));
   Registry().push_back(this);
   world_.AddSystem(this);
@@ -238,6 +232,7 @@ void PhysicsWorld::Resolve(ColliderSlot& s) {
   Collider& c = s.collider;
   DetachFromBody(s);
   RemoveStandalone(s);
+  s.stamp = c.transform().ChainStamp();
   Pose pose = WorldPose(c.transform());
   s.parent = c.transform().parent();
   s.layer = c.object().layer();

@@ -7,6 +7,7 @@
 // attach it themselves, so a world with physics components always has one.
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -133,6 +134,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<std::unique_ptr<physics_detail::BodySlot>> bodies_;
   std::vector<std::unique_ptr<physics_detail::JointSlot>> joints_;
   std::vector<physics_detail::ColliderSlot*> pending_;
+  std::vector<std::pair<int, physics_detail::BodySlot*>> moved_;  // AfterStep's, kept for its capacity
   Vec3 gravity_{0, -9.81f, 0};
   long stepCount_ = 0;
   bool bodiesDirty_ = false;  // some body waits for a rebuild

@@ -35,8 +35,15 @@ int Depth(const Transform& t) {
 void PhysicsWorld::SyncTransforms() {
   ResolvePending();
   for (auto& b : bodies_) SyncBody(*b);
-  for (size_t i = 0; i < colliders_.size(); ++i)
+  // Slots, colliders and their objects lie apart in memory, and thousands of
+  // scenery colliders are looked at each step: ask for those a few places ahead.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < n) __builtin_prefetch(&colliders_[i + 4]->collider);
+    if (i + 2 < n) __builtin_prefetch(&colliders_[i + 2]->collider.transform());
     if (colliders_[i]->object) SyncCollider(*colliders_[i]);
+  }
   ResolvePending();  // colliders that changed kind or parent
   for (auto& j : joints_) SyncJoint(*j);
 }
@@ -56,8 +63,11 @@ void PhysicsWorld::SyncBody(BodySlot& b) {
   // A dormant body waits, unmoved in Bullet, until it is woken (its pose is
   // taken afresh then).
   if (b.dormant() && !b.dirty && !b.ConfigChanged()) return;
-  Pose now = WorldPose(b.component.transform());
-  if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now))) Invalidate(b);
+  // Poses are worked out only when a transform of the body or its parts changed.
+  uint64_t stamp = b.PartsStamp();
+  bool moved = stamp != b.stamp;
+  Pose now = moved ? WorldPose(b.component.transform()) : b.pose;
+  if (!b.dirty && (b.ConfigChanged() || now.scale != b.pose.scale || b.PartsChanged(now, moved))) Invalidate(b);
   for (ColliderSlot* s : b.solids) {
     const Collider& c = s->collider;
     if (c.isTrigger || c.transform().parent() != s->parent) MarkPending(*s);
@@ -66,6 +76,7 @@ void PhysicsWorld::SyncBody(BodySlot& b) {
     RebuildBody(b);
     return;
   }
+  b.stamp = stamp;
   if (now == b.pose) return;
   b.pose = now;
   btTransform xf = b.BulletPose(now);
@@ -84,7 +95,9 @@ void PhysicsWorld::SyncCollider(ColliderSlot& s) {
     MarkPending(s);
     return;
   }
-  Pose now = WorldPose(c.transform());
+  uint64_t stamp = c.transform().ChainStamp();
+  Pose now = stamp == s.stamp ? s.pose : WorldPose(c.transform());
+  s.stamp = stamp;
   ShapeDesc desc = c.Describe(now.scale);
   bool reshaped = desc != s.desc;
   if (!reshaped && now == s.pose) return;
@@ -163,7 +176,8 @@ void PhysicsWorld::BeforeStep(float step) {
 
 void PhysicsWorld::AfterStep() {
   // Parents first, so that a child body's pose is not moved again by its parent's.
-  std::vector<std::pair<int, BodySlot*>> moved;
+  std::vector<std::pair<int, BodySlot*>>& moved = moved_;
+  moved.clear();
   for (auto& slot : bodies_) {
     BodySlot& b = *slot;
     RigidBody& rb = b.component;
@@ -183,7 +197,8 @@ void PhysicsWorld::AfterStep() {
     rb.angularVelocity = b.angularVelocity = bt::FromBt(w);
     moved.emplace_back(Depth(rb.transform()), &b);
   }
-  std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (std::any_of(moved.begin(), moved.end(), [](const auto& m) { return m.first > 0; }))
+    std::stable_sort(moved.begin(), moved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, slot] : moved) {
     BodySlot& b = *slot;
     RigidBody& rb = b.component;
@@ -198,6 +213,7 @@ void PhysicsWorld::AfterStep() {
     rb.movePosition_.reset();
     rb.moveRotation_.reset();
     b.pose = WorldPose(t);
+    b.stamp = b.PartsStamp();
     for (ColliderSlot* trigger : b.triggers) SyncCollider(*trigger);
   }
 }

@@ -173,6 +173,37 @@ TEST_F(NavAgentTest, AgentsFarFromTheFocusStillArriveApart) {
   }
 }
 
+// Far agents are stepped in turns, yet walk at the same pace as near ones and
+// move smoothly from frame to frame in between.
+TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
+  Ground();
+  float walked[2] = {0, 0};
+  Vec3 focuses[2] = {Vec3(0), Vec3(0, 0, 200)};
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f == 0 ? "near" : "far");
+    nav->SetDetailFocus(focuses[f]);
+    NavAgent* agent = Agent({-12, 0, 0});
+    world.Frame(kFrame);
+    ASSERT_TRUE(agent->SetDestination({12, 0, 0}));
+    Run(0.5f);  // under way at full speed
+    Vec3 start = agent->transform().position();
+    float longestFrame = 0;
+    Vec3 last = start;
+    RunUntil(2, nullptr, [&] {
+      Vec3 now = agent->transform().position();
+      longestFrame = std::max(longestFrame, glm::distance(now, last));
+      EXPECT_GT(glm::distance(now, last), 0);
+      last = now;
+    });
+    walked[f] = glm::distance(last, start);
+    EXPECT_LT(longestFrame, agent->speed * kFrame * 2.5f);
+    world.Destroy(&agent->object());
+    world.Frame(kFrame);
+  }
+  EXPECT_GT(walked[0], 5);
+  EXPECT_NEAR(walked[1], walked[0], walked[0] * 0.1f);
+}
+
 // Switching off takes the agent out of the crowd; on again it is back where it stood.
 TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
   struct Case {

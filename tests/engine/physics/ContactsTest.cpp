@@ -42,6 +42,20 @@ TEST_F(ContactsTest, TriggerReportsEnterThenOneStayPerStepThenExitToBothSides) {
   EXPECT_NEAR(static_cast<int>(all.size() - 4) / 2, 12, 2);
 }
 
+// Pairs nobody listens to stop being tracked once that is known: a listener
+// that arrives while they touch hears them enter first, and then stay.
+TEST_F(ContactsTest, ListenerAddedWhileTouchingHearsEnterThenStay) {
+  BoxCollider* ground = Ground();
+  RigidBody* ball = Body(Ball("Ball", Vec3(0, 0.5f, 0)));
+  ball->velocity = Vec3(3, 0, 0);  // rolls on, awake
+  Steps(20);
+  Probe(ground->object(), "ground");
+  Steps(1);
+  EXPECT_EQ(Take(), (Strings{"ground.CollisionEnter(Ball)"}));
+  Steps(1);
+  EXPECT_EQ(Take(), (Strings{"ground.CollisionStay(Ball)"}));
+}
+
 TEST_F(ContactsTest, ContactsReachTheColliderObjectAndTheBodyObjectButNotDisabledBehaviours) {
   Zone();
   SceneObject* root = Object("Root", Vec3(-3, 5, 0));

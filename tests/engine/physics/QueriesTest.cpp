@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace engine::test {
@@ -20,6 +22,39 @@ TEST_F(QueriesTest, RayCastFindsTheNearestColliderWithPointNormalAndDistance) {
   EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0, 0, 1), 8.9f));
   EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0, 1, 0)));
   EXPECT_FALSE(Physics::RayCast(Vec3(0), Vec3(0)));
+}
+
+// Scenery placed under other objects follows whatever moves above it, however
+// far up, once a step has passed (rays along z measure where its near face is).
+TEST_F(QueriesTest, SceneryFollowsEveryChangeUpItsHierarchy) {
+  SceneObject* root = Object("Root");
+  SceneObject* middle = Object("Middle");
+  middle->transform().SetParent(&root->transform());
+  SceneObject* other = Object("Other", Vec3(0, 0, 5));
+  BoxCollider* box = Box("Box", Vec3(0, 0, 10), Vec3(2));
+  box->transform().SetParent(&middle->transform());
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    float nearFace;
+  };
+  Case cases[] = {
+      {"root moves", [&] { root->transform().SetPosition(Vec3(0, 0, 2)); }, 11},
+      {"middle turns", [&] { middle->transform().SetLocalEulerAngles(Vec3(0, 180, 0)); }, 2 - 10 - 1},
+      {"middle moves to another parent", [&] { middle->transform().SetParent(&other->transform(), false); },
+       5 - 10 - 1},
+      {"the new parent grows", [&] { other->transform().SetLocalScale(Vec3(2)); }, 5 - 20 - 2},
+  };
+  Steps(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    Steps(1);
+    auto hit = Physics::RayCast(Vec3(0, 0, -30), Vec3(0, 0, 1));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, box);
+    EXPECT_NEAR(hit->point.z, c.nearFace, 1e-3f);
+  }
 }
 
 TEST_F(QueriesTest, RayOfUnlimitedLengthReachesAcrossTheTown) {
