@@ -41,6 +41,7 @@ yards_of() { local n=$(($1 / saves_per_yard)); echo $((n < ${#yards[@]} ? n : ${
 write_script() {
   local from=$1 n g
   {
+    echo "frames 5"
     echo "call UIManager.ShowTutorial false"
     echo "set $displays/Pistol.bought true"
     echo "call Prefs.SetString Check \"$((from - 1)):$padding\""

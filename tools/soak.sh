@@ -105,6 +105,7 @@ CHAOS
 }
 
 {
+  echo "frames 5"
   echo "call UIManager.ShowTutorial false"
   for ((h = 1; h <= hours; ++h)); do
     hour
