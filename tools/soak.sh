@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Keeps the town busy for HOURS game-hours and prints its Stats once an hour:
-#   bash tools/soak.sh HOURS        (default 10; a game-hour is 25 s of game time)
+#   bash tools/soak.sh HOURS        (default 10; a game-hour is about 40 s of game time)
 # Headless, as fast as it goes at a fixed frame length of 1/60 s. Every hour
 # the player walks, grabs a crate and throws it, carries another across town
-# while its district streams out, throws a grenade, slaps, raises and lowers
-# the wanted level, and dies and starts again. Fails on a crash, on any error
+# while its district streams out, throws a grenade, slaps, drives the parked
+# hatchback up the street and back, kills a walker and runs from the police
+# that brings (and drives off from them), lowers the wanted level again, and
+# dies and starts again. Fails on a crash, on any error
 # line, or when resident memory grows more than 5 % from hour 1 to the last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fields=(frameMs renderMs objects bodies agents rssMB pending)
 
-# One game-hour of chaos: its waits add up to 25 s.
+# One game-hour of chaos: its waits and frames add up to about 40 s.
 hour() {
   cat <<'CHAOS'
 tp 29.6 1.1 27.3
@@ -53,24 +55,57 @@ wait 0.2
 touch 1 down 1110 170
 wait 0.05
 touch 1 up 1110 170
-call GameManager.WantedLevelUp
-call GameManager.WantedLevelUp
-call GameManager.WantedLevelUp
-wait 2
-call GameManager.WantedLevelDown
-call GameManager.WantedLevelDown
-call GameManager.WantedLevelDown
 axis Horizontal 1
 wait 1
 axis Horizontal 0
+tp -5.6 1.1 22
+frames 10
+call UIManager.EnterExitCar
+axis Vertical 1
+wait 2.5
+axis Vertical 0
+axis Vertical -1
+wait 1
+axis Vertical 0
+call UIManager.EnterExitCar
+wait 0.5
+tp -21 1.1 -3
+wait 0.5
+set ManAI@nearest:PPL.health 99
+call ManAI@nearest:PPL.TakeDamage 200 0,0,1 false
+call GameManager.WantedLevelUp
+call GameManager.WantedLevelUp
+wait 5
+set Look.yaw 180
+axis Vertical 1
+wait 4
+axis Vertical 0
+tp -5.6 1.1 22
+frames 10
+call UIManager.EnterExitCar
+axis Vertical 1
+wait 3
+axis Vertical 0
+call UIManager.EnterExitCar
+wait 0.2
+call ManAI@nearest:PPL.TakeDamage 200 0,0,1 false
+wait 0.25
+call ManAI@nearest:PPL.TakeDamage 200 0,0,1 false
+wait 0.25
+call ManAI@nearest:PPL.TakeDamage 200 0,0,1 false
+wait 0.25
+call ManAI@nearest:PPL.TakeDamage 200 0,0,1 false
+wait 0.25
+wait 1
 call PlayerController.TakeDamage 150
 wait 3
 tp 88 1.1 88
-wait 3.45
+wait 2.9
 CHAOS
 }
 
 {
+  echo "frames 5"
   echo "call UIManager.ShowTutorial false"
   for ((h = 1; h <= hours; ++h)); do
     hour

@@ -139,6 +139,18 @@ bool Paths::WriteFileAtomically(const std::string& path, std::string_view bytes)
   return true;
 }
 
+void Paths::RemoveLeftoverTemporaries(const std::string& path) {
+  // The names WriteFileAtomically gives its copies: the path, ".tmp." and six characters.
+  std::filesystem::path file(path);
+  std::string prefix = file.filename().string() + ".tmp.";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(error))
+      std::filesystem::remove(entry.path(), error);
+  }
+}
+
 bool Paths::MoveFile(const std::string& from, const std::string& to) {
   if (rename(from.c_str(), to.c_str()) != 0) {
     Log::Error("cannot move ", from, " to ", to, ": ", std::strerror(errno));

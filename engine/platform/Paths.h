@@ -24,6 +24,9 @@ class Paths {
   /// Replaces the file with these bytes so that a crash leaves either the old
   /// or the new content, never a mix. Logs and returns false on failure.
   static bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+  /// Deletes the temporary copies that writes of this file cut short by a
+  /// kill left beside it (each kill mid-write would leave one more).
+  static void RemoveLeftoverTemporaries(const std::string& path);
   /// Renames `from` over `to` durably (the folder is synced). Logs and
   /// returns false on failure.
   static bool MoveFile(const std::string& from, const std::string& to);

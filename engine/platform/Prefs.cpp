@@ -46,6 +46,7 @@ void SetAside(const std::string& path, const std::string& reason) {
 }
 
 Json Parse(const std::string& path) {
+  Paths::RemoveLeftoverTemporaries(path);
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return Json::object();
   std::optional<std::string> bytes = Paths::ReadFile(path);

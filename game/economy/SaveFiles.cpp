@@ -43,6 +43,7 @@ bool Present(const std::string& path) {
 void RecoverOne(const std::string& file) {
   std::string path = SaveFiles::PathOf(file);
   std::string pending = path + kPending;
+  engine::Paths::RemoveLeftoverTemporaries(pending);
   if (!Present(pending)) return;
   std::optional<std::string> bytes = engine::Paths::ReadFile(pending);
   bool committed = bytes && engine::Prefs::GetString(StampKey(file)) == Fingerprint(*bytes);

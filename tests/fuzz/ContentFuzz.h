@@ -5,9 +5,8 @@
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentRoot.h"
-#include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/SharedWorld.h"
 
 namespace fuzz {
 

@@ -3,11 +3,10 @@
 // take any arguments on a small world with real components.
 #include "engine/console/CommandLine.h"
 #include "engine/console/Console.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/SharedWorld.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const engine::Token& word : words) (void)engine::ArgumentValue(word).ToString();
   if (!Harmless(words)) return 0;
 
-  engine::World world;
-  engine::PhysicsWorld::Attach(world);
+  engine::World& world = fuzz::SharedWorld();
   engine::SceneObject* crate = world.CreateObject("Crate");
   crate->AddComponent<engine::BoxCollider>();
   crate->AddComponent<engine::RigidBody>();
@@ -39,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.Submit(line);
   console.Update();
   world.Frame(1.0f / 60);
+  fuzz::ClearWorld(world);
   return 0;
 }

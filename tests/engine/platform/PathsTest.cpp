@@ -90,6 +90,19 @@ TEST_F(PathsTest, FailedWriteCleansUpAndKeepsWhatWasThere) {
   EXPECT_EQ(Entries(root), (std::vector<std::string>{"config", "data", "taken"}));
 }
 
+TEST_F(PathsTest, LeftoverTemporariesOfAKilledWriteAreRemovedAndNothingElse) {
+  // What kills in the middle of writes of save.bin leave, and neighbours that only look alike.
+  for (const char* name : {"save.bin", "save.bin.tmp.a1B2c3", "save.bin.tmp.Zz9yY8", "save.bin.tmp.short",
+                           "save.bin.tmp.toolong7", "other.bin.tmp.a1B2c3", "save.bin.pending"})
+    std::ofstream(root + "/" + name) << "x";
+  fs::create_directory(root + "/save.bin.tmp.folder");
+  Paths::RemoveLeftoverTemporaries(root + "/save.bin");
+  EXPECT_EQ(Entries(root), (std::vector<std::string>{"config", "data", "other.bin.tmp.a1B2c3", "save.bin",
+                                                      "save.bin.pending", "save.bin.tmp.folder",
+                                                      "save.bin.tmp.short", "save.bin.tmp.toolong7"}));
+  Paths::RemoveLeftoverTemporaries(root + "/missing/save.bin");  // no folder: nothing to do
+}
+
 TEST_F(PathsTest, ReadFileOfMissingFileOrFolderIsEmpty) {
   EXPECT_EQ(Paths::ReadFile(root + "/none"), std::nullopt);
   EXPECT_EQ(Paths::ReadFile(root), std::nullopt);
