@@ -33,7 +33,6 @@
 #include "game/player/Look.h"
 #include "game/player/PlayerCommands.h"
 #include "game/population/AIManager.h"
-#include "game/ui/UIForwarding.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
