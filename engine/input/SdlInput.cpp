@@ -56,6 +56,7 @@ SdlInput::SdlInput() {
   MapControllerButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down);
   MapControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left);
   MapControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right);
+  MapControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSTICK, Key::P);  // the phone
 }
 
 SdlInput::~SdlInput() { CloseDevices(); }
