@@ -115,8 +115,11 @@ void BuildHud(World& world) {
   Element(world, root, {1100, 560}, {160, 140})->AddComponent<RawImage>()->texture = picture;
 }
 
-void TownFrames(benchmark::State& state) {
-  Log::SetStderr(false);
+// Builds the benchmark town with its HUD and measures its frames; `report`
+// adds the counters of its own once they are drawn. Skips where there is no
+// offscreen OpenGL.
+template <class Report>
+void MeasureTown(benchmark::State& state, Report report) {
   World world;
   bench::OffscreenFrames drawing;
   if (!drawing.ready()) {
@@ -127,8 +130,15 @@ void TownFrames(benchmark::State& state) {
   BuildHud(world);
   drawing.Measure(state, world, kStep);
   state.counters["items"] = drawing.renderer().sceneStats().items;
-  state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
-  state.counters["ui items"] = drawing.renderer().uiItems();
+  report(drawing);
+}
+
+void TownFrames(benchmark::State& state) {
+  Log::SetStderr(false);
+  MeasureTown(state, [&](bench::OffscreenFrames& drawing) {
+    state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
+    state.counters["ui items"] = drawing.renderer().uiItems();
+  });
 }
 
 void PresetFrames(benchmark::State& state) {
@@ -141,20 +151,12 @@ void PresetFrames(benchmark::State& state) {
   QualitySettings::SetQualityLevel(level);
   QualitySettings::shadows = ShadowQuality::HardOnly;
   QualitySettings::SetRenderScale(static_cast<float>(state.range(1)) / 100);
-  World world;
-  bench::OffscreenFrames drawing;
-  if (!drawing.ready()) {
-    state.SkipWithError("no offscreen OpenGL on this machine");
-    return;
-  }
-  BuildTown(world);
-  BuildHud(world);
-  drawing.Measure(state, world, kStep);
-  state.SetLabel(QualitySettings::Current().name);
-  state.counters["items"] = drawing.renderer().sceneStats().items;
-  state.counters["shadow casters"] = drawing.renderer().sceneStats().shadowCasters;
-  state.counters["shadow map"] = QualitySettings::Current().shadowResolution;
-  state.counters["msaa"] = QualitySettings::Current().antiAliasing;
+  MeasureTown(state, [&](bench::OffscreenFrames& drawing) {
+    state.SetLabel(QualitySettings::Current().name);
+    state.counters["shadow casters"] = drawing.renderer().sceneStats().shadowCasters;
+    state.counters["shadow map"] = QualitySettings::Current().shadowResolution;
+    state.counters["msaa"] = QualitySettings::Current().antiAliasing;
+  });
   QualitySettings::Reset();
 }
 
