@@ -7,8 +7,9 @@ extra body parts); the two-wheelers and the hover vehicles are copies of the
 town's bike and hover car with their own paint, tuning and garage id. Run it
 again after changing a vehicle here: python3 tools/make_order_vehicles.py
 """
-import json
 import pathlib
+
+from content_json import dump
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content/templates/vehicles/orders"
 CRASH = ["audio/clips.json#crash", "audio/clips.json#crash2", "audio/clips.json#crash3"]
@@ -180,17 +181,6 @@ VEHICLES = [
                           mesh("RunnerR", [0.85, -0.35, 0], [0.1, 0.1, 4.2], "#ffd54f"),
                           mesh("Sack", [0, 0.7, -1.4], [0.9, 0.7, 0.7], "#6d4c41", "sphere")])),
 ]
-
-
-def dump(o, depth=0):
-    """One object a line, its children indented below it."""
-    pad = " " * depth
-    head = {k: v for k, v in o.items() if k != "children"}
-    text = json.dumps(head, ensure_ascii=False)
-    if "children" not in o:
-        return pad + text
-    kids = ",\n".join(dump(c, depth + 2) for c in o["children"])
-    return pad + text[:-1] + ', "children": [\n' + kids + "\n" + pad + "]}"
 
 
 def main():

@@ -9,8 +9,9 @@ reach the HUD itself (closing the phone, opening the camera) are bound where
 the HUD uses this template, in hud.json. Run it again after a change here:
 python3 tools/make_phone_hud.py
 """
-import json
 import pathlib
+
+from content_json import dump
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content/templates/hud/phone.json"
 PHONE = "/Mobile"
@@ -162,17 +163,6 @@ def phone():
         {"type": "IVorn", "carApp": "./Phone/Screen/CarApp", "coinApp": "./Phone/Screen/CoinApp",
          "cheatApp": "./Phone/Screen/CheatApp", "viewPic": "./ViewPic", "shareImg": "."}],
         "children": [screen, share_screen()]}
-
-
-def dump(o, depth=0):
-    """One object a line, its children indented below it."""
-    pad = " " * depth
-    head = {k: v for k, v in o.items() if k != "children"}
-    text = json.dumps(head, ensure_ascii=False)
-    if "children" not in o:
-        return pad + text
-    kids = ",\n".join(dump(c, depth + 2) for c in o["children"])
-    return pad + text[:-1] + ', "children": [\n' + kids + "\n" + pad + "]}"
 
 
 def main():
