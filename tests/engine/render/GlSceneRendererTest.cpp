@@ -13,13 +13,11 @@ namespace {
 // 0.2, 0.4, 0.8 in bytes.
 constexpr int kSkyR = 51, kSkyG = 102, kSkyB = 204;
 
-class GlSceneTest : public GlTest {
+class GlSceneTest : public SceneRendererTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    renderer_ = std::make_unique<SceneRenderer>();
-    ASSERT_TRUE(renderer_->Valid());
+    SceneRendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // An even sky, a sun shining straight along the view and no ambient, so
     // a face towards the camera shows its own colour.
     lighting_.skyZenith = lighting_.skyHorizon = lighting_.skyGround = {0.2f, 0.4f, 0.8f, 1};
@@ -27,10 +25,6 @@ class GlSceneTest : public GlTest {
     lighting_.sunDirection = {0, 0, 1};
     lighting_.sunColor = {1, 1, 1, 1};
     lighting_.ambient = {0, 0, 0, 1};
-  }
-  void TearDown() override {
-    renderer_.reset();  // while the context is still current
-    GlTest::TearDown();
   }
 
   // The camera 5 m behind the origin, looking along +z.
@@ -49,7 +43,6 @@ class GlSceneTest : public GlTest {
     return Capture();
   }
 
-  std::unique_ptr<SceneRenderer> renderer_;
   SceneLighting lighting_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlOffscreen.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine::test {
@@ -26,6 +27,23 @@ class GlTest : public ::testing::Test {
   RgbaImage Capture() { return Screenshot::Capture(*context_); }
 
   std::unique_ptr<GlOffscreen> context_;
+};
+
+/// A scene renderer on the offscreen context, gone before the context is.
+class SceneRendererTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    renderer_ = std::make_unique<SceneRenderer>();
+    ASSERT_TRUE(renderer_->Valid());
+  }
+  void TearDown() override {
+    renderer_.reset();  // while the context is still current
+    GlTest::TearDown();
+  }
+
+  std::unique_ptr<SceneRenderer> renderer_;
 };
 
 /// Pixel bytes equal within `tolerance` per channel (alpha ignored).

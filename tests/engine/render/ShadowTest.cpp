@@ -13,23 +13,17 @@
 namespace engine::test {
 namespace {
 
-class ShadowTest : public GlTest {
+class ShadowTest : public SceneRendererTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    renderer_ = std::make_unique<SceneRenderer>();
-    ASSERT_TRUE(renderer_->Valid());
+    SceneRendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     lighting_.ambient = {0.2f, 0.2f, 0.2f, 1};
     lighting_.sunColor = {1, 1, 1, 1};
     lighting_.sunDirection = glm::normalize(Vec3(-1, -1, 0));  // down and to the west
     // The ground and a box hovering 2 above it, east of the middle.
     list_.Add(Item({0, -0.05f, 0}, {20, 0.1f, 20}));
     list_.Add(Item({3, 2, 0}, {1, 1, 1}));
-  }
-  void TearDown() override {
-    renderer_.reset();
-    GlTest::TearDown();
   }
 
   static DrawItem Item(Vec3 position, Vec3 size) {
@@ -54,7 +48,6 @@ class ShadowTest : public GlTest {
     return Capture();
   }
 
-  std::unique_ptr<SceneRenderer> renderer_;
   SceneLighting lighting_;
   DrawList list_;
 };
