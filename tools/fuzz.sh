@@ -27,8 +27,9 @@ run_one() {
   mkdir -p "$work" build-fuzz/artifacts
   local start=$SECONDS status=0
   # A small quarantine of freed memory (it still catches recent use after
-  # free) keeps the 256 MB limit about the reader's own memory, not ASan's.
-  ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # free) keeps the 256 MB limit about the reader's own memory, not ASan's;
+  # intercept_tls_get_addr=0 as in tools/test.sh.
+  ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$program" "$work" "$seeds" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
     -max_len=65536 -max_total_time="${FUZZ_SECONDS:-0}" -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 >"$log" 2>&1 || status=$?
   local done_line

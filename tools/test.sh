@@ -14,6 +14,10 @@ stage() {
 }
 build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
 
+# The sanitizer test preset sets intercept_tls_get_addr=0: with it on, GCC 12's and
+# clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
+# an old glibc header and LeakSanitizer's exit check then crashes, by chance, after
+# a test has passed. Leak checking stays on for every test.
 all_start=$SECONDS
 stage "setup" bash tools/setup.sh
 for preset in release asan; do

@@ -12,6 +12,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(AudioSynthTest, TonesSoundAtTheirFrequenciesNotesInTurnAndSweeps) {
 class BadRecipeTest : public AudioSynthTest {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::path(::testing::TempDir()) / name;
+    auto path = TestTempPath(name);
     std::ofstream(path) << text;
     return path.string();
   }
@@ -142,7 +143,7 @@ TEST_F(BadRecipeTest, UnreadableFileIsToldOnceAndGivesNoClips) {
                         {"shapeless.json", "[1, 2]", "needs an object \"clips\""},
                         {"absent.json", nullptr, "cannot be read"}};
   for (const Case& c : cases) {
-    std::string file = c.text ? Write(c.file, c.text) : (std::filesystem::path(::testing::TempDir()) / c.file).string();
+    std::string file = c.text ? Write(c.file, c.text) : TestTempPath(c.file).string();
     AudioClipLibrary library(file);
     LogCapture log;
     EXPECT_FALSE(library.Get("shot"));

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Paths.h"
 #include "tests/engine/input/InputFixture.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(InputBindingsTest, UnreadableOrMalformedFilesGiveNoBindingsAndSayWhy) {
 }
 
 TEST_F(InputBindingsTest, ThePlayersChangesAndControllerButtonsSurviveTheirOwnFile) {
-  const std::string dir = ::testing::TempDir() + "/bindings_config";
+  const std::string dir = TestTempPath("bindings_config").string();
   std::filesystem::create_directories(dir);
   Paths::SetConfigDir(dir);
   InputBindings bindings;

@@ -8,6 +8,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteBatch.h"
 #include "tests/engine/render/GlTestContext.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(GlScreenshotTest, CapturedFramesAreTheRightWayUpInTheFiles) {
   EXPECT_TRUE(Near(frame.At(5, 0), 255, 0, 0, 0));
   EXPECT_TRUE(Near(frame.At(5, kSize - 1), 0, 0, 255, 0));
 
-  const fs::path dir = fs::path(::testing::TempDir()) / "gl-screenshot";
+  const fs::path dir = TestTempPath("gl-screenshot");
   fs::create_directories(dir);
   for (const char* name : {"frame.png", "frame.jpg"}) {
     const std::string path = (dir / name).string();

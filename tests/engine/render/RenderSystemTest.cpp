@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Screen.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -33,7 +34,7 @@ class RenderSystemTest : public ::testing::Test {
     auto* box = world.CreateObject("Crate")->AddComponent<MeshRenderer>();
     box->material().SetColor("_Color", {1, 0, 0, 1});
     render = &RenderSystem::Attach(world);
-    dir = fs::path(::testing::TempDir()) / "render-system";
+    dir = TestTempPath("render-system");
     fs::create_directories(dir);
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/FigureRig.h"
 #include "tests/engine/render/FrameTestFixture.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(FrameTest, AmbientLightAndTheSunChangeTheImage) {
 
 TEST_F(FrameTest, MaterialTextureIsLoadedFromContent) {
   const std::string saved = ContentRoot::Path();
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "render-content";
+  const std::filesystem::path root = TestTempPath("render-content");
   std::filesystem::create_directories(root / "textures");
   RgbaImage green(4, 4);
   for (int i = 0; i < 16; ++i) green.pixels[static_cast<size_t>(i) * 4 + 1] = green.pixels[i * 4 + 3] = 255;
@@ -166,7 +167,7 @@ FigureRenderer* RiggedFigure(World& world, Vec3 position, const std::string& tex
 // many wear it; skin and shoes are shared by all.
 TEST_F(FrameTest, RiggedFiguresDrawOncePerClothingTextureNotPerLimb) {
   const std::string saved = ContentRoot::Path();
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "figure-content";
+  const std::filesystem::path root = TestTempPath("figure-content");
   std::filesystem::create_directories(root / "textures");
   RgbaImage cloth(4, 4);
   for (auto& byte : cloth.pixels) byte = 200;

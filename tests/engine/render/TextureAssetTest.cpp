@@ -11,13 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Texture.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
 
 TEST(TextureAssetTest, LoadsAPictureNamedByItsContentPathAndRefusesWhatIsNone) {
   const std::string saved = ContentRoot::Path();
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "texture-assets";
+  const std::filesystem::path root = TestTempPath("texture-assets");
   std::filesystem::create_directories(root / "textures");
   RgbaImage picture(8, 4);
   ASSERT_TRUE(Screenshot::Save(picture, (root / "textures/cloth.png").string()));

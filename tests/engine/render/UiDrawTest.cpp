@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/FrameTestFixture.h"
+#include "TestTempPath.h"
 
 namespace engine::test {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(UiFrameTest, ImagesDrawOverTheSceneInOrderAndInsideTheirMask) {
 
 TEST_F(UiFrameTest, SpriteShowsItsPartOfAContentPicture) {
   const std::string saved = ContentRoot::Path();
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "render-sprites";
+  const std::filesystem::path root = TestTempPath("render-sprites");
   std::filesystem::create_directories(root / "ui");
   RgbaImage picture(8, 4);  // left half red, right half blue
   for (int row = 0; row < 4; ++row) {

@@ -9,6 +9,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/Wayfinder.h"
+#include "TestTempPath.h"
 
 namespace game {
 namespace {
@@ -19,7 +20,7 @@ class WayfinderTest : public ::testing::Test {
  protected:
   WayfinderTest() {
     engine::Log::SetStderr(false);
-    prefsFile = std::filesystem::path(::testing::TempDir()) / "wayfinder_prefs";
+    prefsFile = TestTempPath("wayfinder_prefs");
     std::filesystem::remove(prefsFile);
     engine::Prefs::Load(prefsFile.string());
     gm = world.CreateObject("GameManager")->AddComponent<GameManager>();

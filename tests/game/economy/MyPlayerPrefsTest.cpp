@@ -5,6 +5,7 @@
 
 #include "engine/platform/Prefs.h"
 #include "game/economy/MyPlayerPrefs.h"
+#include "TestTempPath.h"
 
 namespace game::test {
 namespace {
@@ -13,7 +14,7 @@ using P = MyPlayerPrefs;
 
 // A preferences file as a player's phone holds it, read through the keys.
 TEST(MyPlayerPrefsTest, TheKeysReadAStoredPreferencesFile) {
-  std::string file = (std::filesystem::path(::testing::TempDir()) / "stored_prefs.json").string();
+  std::string file = TestTempPath("stored_prefs.json").string();
   std::ofstream(file) << R"({"QT": 1, "RES": 2, "SNS": 3.5, "SHD": 4, "FPS": 5, "SMK": 6, "NADE": 7, "GC": 8,
                             "SC": 9, "FSTUNT": 10, "SavedMoney": 11})";
   engine::Prefs::Load(file);

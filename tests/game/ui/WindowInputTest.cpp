@@ -27,6 +27,7 @@
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/player/Look.h"
 #include "game/player/MouseLook.h"
+#include "TestTempPath.h"
 
 namespace game::test {
 namespace {
@@ -50,7 +51,7 @@ class WindowInputTest : public ::testing::Test {
     engine::Log::SetStderr(false);
     engine::Random::Seed(3);
     engine::Input::Reset();
-    prefsFile = std::filesystem::path(::testing::TempDir()) / "window_input_prefs";
+    prefsFile = TestTempPath("window_input_prefs");
     std::filesystem::remove(prefsFile);
     engine::Prefs::Load(prefsFile.string());
     engine::Prefs::SetInt(MyPlayerPrefs::SessionCount, 1);  // no tutorial over the controls
