@@ -46,6 +46,7 @@ SceneQuality FrameRenderer::QualityOf(const QualityPreset& preset, bool shadows)
   q.shadowResolution = shadows ? preset.shadowResolution : 0;
   q.shadowDistance = preset.shadowDistance;
   q.softShadows = preset.softShadows && QualitySettings::shadows == ShadowQuality::All;
+  q.vertexLighting = preset.vertexLighting;
   if (preset.distanceFog) {
     q.distanceFogStart = preset.drawDistance * preset.distanceFogStart;
     q.distanceFogEnd = preset.drawDistance;

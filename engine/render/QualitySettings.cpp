@@ -55,6 +55,8 @@ class PresetReader {
         preset.trilinear = value.get<bool>();
       } else if (key == "pointLights") {
         Whole(key, value, 0, 8, preset.pointLights);
+      } else if (key == "vertexLighting" && value.is_boolean()) {
+        preset.vertexLighting = value.get<bool>();
       } else if (key == "distanceFog" && value.is_boolean()) {
         preset.distanceFog = value.get<bool>();
       } else if (key == "distanceFogStart") {

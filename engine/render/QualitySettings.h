@@ -50,6 +50,9 @@ struct QualityPreset {
   /// distance, so that far things fade in rather than pop.
   bool distanceFog = false;
   float distanceFogStart = 0.7f;  ///< as a fraction of the draw distance
+  /// Sun and ambient light worked out at the vertices rather than at every
+  /// pixel (where no shadows or lamps fall): alike on flat faces, cheaper.
+  bool vertexLighting = false;
 };
 
 class QualitySettings {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GlApi.h"
@@ -59,7 +58,7 @@ Vec3 SceneView::Position() const { return Vec3(glm::inverse(view)[3]); }
 
 SceneRenderer::SceneRenderer() {
   using namespace scene_shaders;
-  meshShader_.Build("scene meshes", kMeshVertex, kMeshFragment);
+  MeshShader(MeshShaderOptions{});  // the plainest; the others as they are first needed
   skyShader_.Build("sky", kSkyVertex, kSkyFragment);
   billboardShader_.Build("billboards", kBillboardVertex, kBillboardFragment);
   lineShader_.Build("lines", kLineVertex, kLineFragment);
@@ -110,7 +109,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Valid() const {
-  return meshShader_.Valid() && skyShader_.Valid() && billboardShader_.Valid() &&
+  return meshShaders_[0] && meshShaders_[0]->Valid() && skyShader_.Valid() && billboardShader_.Valid() &&
          lineShader_.Valid() && shadowShader_.Valid();
 }
 
@@ -224,67 +223,6 @@ void SceneRenderer::PrepareItems(const DrawList& list, Vec3 eye, const Mat4* lig
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)),
                instances_.data(), GL_STREAM_DRAW);
 }
-
-
-void SceneRenderer::DrawRuns(const SceneView& view, const SceneLighting& lighting,
-                             const std::vector<Run>& runs, bool seeThrough) {
-  if (runs.empty()) return;
-  meshShader_.Use();
-  meshShader_.Set("viewProjection", view.projection * view.view);
-  meshShader_.Set("cameraPosition", view.Position());
-  meshShader_.Set("towardsSun", -glm::normalize(lighting.sunDirection));
-  meshShader_.Set("sunColor", Rgb(lighting.sunColor) * lighting.sunIntensity);
-  meshShader_.Set("ambient", Rgb(lighting.ambient));
-  meshShader_.Set("picture", 0);
-  SetFog(meshShader_, lighting);
-  meshShader_.Set("horizonColor", Rgb(lighting.skyHorizon));
-  SetPointLights(lighting);
-  meshShader_.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));
-  meshShader_.Set("shadowMode", shadowsDrawn_ ? (quality_.softShadows ? 2 : 1) : 0);
-  meshShader_.Set("lightViewProjection", lightViewProjection_);
-  meshShader_.Set("shadowMap", 1);
-  meshShader_.Set("shadowTexel", shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadowTexture_ : 0);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  // Meshes wind counter-clockwise about their outward normals; seen through
-  // a left-handed camera that is clockwise on the screen.
-  glFrontFace(GL_CW);
-  if (seeThrough) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_BLEND);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  for (const Run& run : runs) {
-    meshShader_.Set("useTexture", run.texture != 0 ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, run.texture);
-    meshes_[static_cast<size_t>(run.mesh)]->Draw(run.first, run.count);
-    ++stats_.drawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-}
-
-void SceneRenderer::SetPointLights(const SceneLighting& lighting) {
-  const int count = std::min(static_cast<int>(lighting.pointLights.size()), SceneLighting::kMaxPointLights);
-  meshShader_.Set("pointCount", count);
-  char name[32];
-  for (int i = 0; i < count; ++i) {
-    const ScenePointLight& p = lighting.pointLights[static_cast<size_t>(i)];
-    std::snprintf(name, sizeof name, "pointPlaces[%d]", i);
-    meshShader_.Set(name, Vec4(p.position, std::max(p.range, 0.01f)));
-    std::snprintf(name, sizeof name, "pointColours[%d]", i);
-    meshShader_.Set(name, Rgb(p.color) * p.intensity);
-  }
-}
-
 
 
 void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& lighting,

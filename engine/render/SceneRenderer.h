@@ -9,12 +9,14 @@
 //
 // It works on plain data: the camera comes as matrices, the scene as a list,
 // so whoever owns cameras and renderers decides what is drawn.
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlMesh.h"
+#include "engine/render/GlSceneShaders.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Primitives.h"
 
@@ -77,6 +79,9 @@ struct SceneQuality {
   bool softShadows = false;
   float distanceFogStart = 0;  ///< fog towards the horizon from here ...
   float distanceFogEnd = 0;    ///< ... to here; 0: none
+  /// Sun and ambient light at the vertices where no shadows or lamps fall:
+  /// the same on flat faces, cheaper on every pixel.
+  bool vertexLighting = false;
 };
 
 class SceneRenderer {
@@ -105,6 +110,9 @@ class SceneRenderer {
   /// Off: each item is its own draw call (for comparing and for debugging).
   void SetInstancing(bool on) { instancing_ = on; }
 
+  /// Builds the lit-mesh program of `options` if it is not built yet; whether it works.
+  bool PrepareMeshShader(const scene_shaders::MeshShaderOptions& options) { return MeshShader(options) != nullptr; }
+
   struct Stats {
     int drawCalls = 0;
     int items = 0;
@@ -132,14 +140,21 @@ class SceneRenderer {
   /// Sorts the items into runs (opaque_, seeThrough_) and uploads their instances.
   /// With `light`, the shadow casters too.
   void PrepareItems(const DrawList& list, Vec3 eye, const Mat4* light);
+  /// The lit meshes (SceneRendererMeshes.cpp, with the three below).
   void DrawRuns(const SceneView& view, const SceneLighting& lighting, const std::vector<Run>& runs,
                 bool seeThrough);
+  /// The program of `options`, built on first use; null when it does not build.
+  GlShader* MeshShader(const scene_shaders::MeshShaderOptions& options);
+  /// The options of this frame's lit meshes, but for the texture.
+  scene_shaders::MeshShaderOptions FrameMeshOptions(const SceneLighting& lighting) const;
+  void SetMeshUniforms(GlShader& shader, const SceneView& view, const SceneLighting& lighting);
   void DrawBillboards(const SceneView& view, const SceneLighting& lighting, const DrawList& list);
   void DrawLines(const SceneView& view, const DrawList& list);
   void SetFog(GlShader& shader, const SceneLighting& lighting) const;
-  void SetPointLights(const SceneLighting& lighting);
+  void SetPointLights(GlShader& shader, const SceneLighting& lighting);
 
-  GlShader meshShader_;
+  std::array<std::unique_ptr<GlShader>, scene_shaders::MeshShaderOptions::kCount> meshShaders_;
+  std::array<bool, scene_shaders::MeshShaderOptions::kCount> meshShaderFailed_{};
   GlShader skyShader_;
   GlShader billboardShader_;
   GlShader lineShader_;

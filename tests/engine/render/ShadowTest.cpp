@@ -1,9 +1,13 @@
 // The sun's shadow map: a box above the ground darkens the ground where the
 // sun's light through it lands, only while the quality asks for shadows;
 // the fog of the draw distance fades far ground into the horizon; a lamp
-// lights the ground within its range.
+// lights the ground within its range; light worked out at the vertices
+// draws flat faces as light at every pixel does, and gives way to it where
+// shadows or lamps fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawList.h"
@@ -106,6 +110,44 @@ TEST_F(ShadowTest, ALampLightsTheGroundWithinItsRangeOnly) {
   const RgbaImage lamp = Draw(SceneQuality{});
   EXPECT_GT(At(lamp, {-3, 0, 0})[0], At(dark, {-3, 0, 0})[0] + 80) << "under the lamp";
   EXPECT_NEAR(At(lamp, {1, 0, 0})[0], At(dark, {1, 0, 0})[0], 2) << "4 away, out of its range of 3";
+}
+
+// Largest difference of any channel between two pictures of the same size.
+int MostApart(const RgbaImage& a, const RgbaImage& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    if (i % 4 != 3) most = std::max(most, std::abs(a.pixels[i] - b.pixels[i]));
+  return most;
+}
+
+TEST_F(ShadowTest, VertexLightingDrawsFlatFacesAsPerPixelLightingDoes) {
+  lighting_.fog = FogMode::Linear;
+  lighting_.fogStart = 5;
+  lighting_.fogEnd = 30;
+  lighting_.sunDirection = glm::normalize(Vec3(-1, -2, 0.5f));
+  list_.Add(Item({-4, 1, 3}, {2, 2, 2}));
+  SceneQuality perPixel;
+  perPixel.distanceFogStart = 8;
+  perPixel.distanceFogEnd = 20;
+  SceneQuality perVertex = perPixel;
+  perVertex.vertexLighting = true;
+  EXPECT_LE(MostApart(Draw(perVertex), Draw(perPixel)), 2);
+
+  // With shadows on, the light is worked out per pixel again: the shadow shows.
+  perVertex.shadowResolution = 512;
+  perVertex.shadowDistance = 40;
+  lighting_.sunDirection = glm::normalize(Vec3(-1, -1, 0));
+  const RgbaImage shadowed = Draw(perVertex);
+  EXPECT_LT(At(shadowed, {1, 0, 0})[0] + 40, At(shadowed, {-3, 0, 0})[0]);
+}
+
+TEST_F(ShadowTest, EveryLitMeshProgramBuilds) {
+  using scene_shaders::MeshShaderOptions;
+  for (int i = 0; i < MeshShaderOptions::kCount; ++i) {
+    const MeshShaderOptions options = MeshShaderOptions::FromIndex(i);
+    ASSERT_EQ(options.Index(), i);
+    EXPECT_TRUE(renderer_->PrepareMeshShader(options)) << "program #" << i;
+  }
 }
 
 }  // namespace
