@@ -138,6 +138,7 @@ void TownFrames(benchmark::State& state) {
   MeasureTown(state, [&](bench::OffscreenFrames& drawing) {
     state.counters["draw calls"] = drawing.renderer().sceneStats().drawCalls;
     state.counters["ui items"] = drawing.renderer().uiItems();
+    state.counters["ui draw calls"] = drawing.renderer().uiDrawCalls();
   });
 }
 

@@ -37,6 +37,8 @@ class FrameRenderer {
   /// What the last frame drew.
   const SceneRenderer::Stats& sceneStats() const { return scene_.LastStats(); }
   int uiItems() const { return static_cast<int>(uiList_.items().size()); }
+  /// Draw calls the UI took in the last frame.
+  int uiDrawCalls() const { return sprites_.DrawCalls(); }
   /// The size the last frame's 3D scene was drawn at.
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }

@@ -250,8 +250,22 @@ uniform float sunDisc;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(vFar.xyz / vFar.w);
-  vec3 sky = dir.y >= 0.0 ? mix(horizon, zenith, sqrt(dir.y)) : mix(horizon, ground, sqrt(-dir.y));
-  sky += sunColor * sunDisc * pow(max(dot(dir, towardsSun), 0.0), 600.0);
+  // One square root and a choice of colour rather than two mixes, and the
+  // sun's glow (its cosine to the 600th) by squaring rather than pow: the
+  // software renderer works out both sides of a branch and pow is dear.
+  vec3 far = dir.y >= 0.0 ? zenith : ground;
+  vec3 sky = mix(horizon, far, sqrt(abs(dir.y)));
+  float c = max(dot(dir, towardsSun), 0.0);
+  float c8 = c * c;
+  c8 *= c8;
+  c8 *= c8;
+  float c16 = c8 * c8;
+  float c64 = c16 * c16;
+  c64 *= c64;
+  float c512 = c64 * c64;
+  c512 *= c512;
+  c512 *= c512;
+  sky += sunColor * sunDisc * (c512 * c64 * c16 * c8);
   fragColor = vec4(sky, 1.0);
 }
 )";

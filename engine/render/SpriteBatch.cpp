@@ -67,7 +67,9 @@ void SpriteBatch::Begin(int screenWidth, int screenHeight) {
   width_ = screenWidth;
   height_ = screenHeight;
   vertices_.clear();
-  texture_ = 0;
+  runs_.clear();
+  clip_.reset();
+  drawCalls_ = 0;
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -84,31 +86,40 @@ void SpriteBatch::Draw(const ScreenRect& rect, Color color, TextureId texture, c
   DrawQuad(corners, color, texture, uv);
 }
 
+void SpriteBatch::UseTexture(TextureId texture) {
+  const int end = static_cast<int>(vertices_.size());
+  if (!runs_.empty() && runs_.back().texture == texture) return;
+  if (!runs_.empty() && runs_.back().count == 0) runs_.pop_back();
+  runs_.push_back({texture, clip_, end, 0});
+}
+
 void SpriteBatch::DrawQuad(const Vec2 corners[4], Color color, TextureId texture,
                            const UvRect& uv) {
   if (color.a <= 0.0f) return;
-  if (texture != texture_) {
-    Flush();
-    texture_ = texture;
-  }
+  UseTexture(texture);
   const Vec4 c(color.r, color.g, color.b, color.a);
   const Vec2 uvs[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
   for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], uvs[i], c});
+  runs_.back().count += 6;
 }
 
 void SpriteBatch::DrawTriangle(const Vec2 corners[3], const Vec2 uvs[3], Color color,
                                TextureId texture) {
   if (color.a <= 0.0f) return;
-  if (texture != texture_) {
-    Flush();
-    texture_ = texture;
-  }
+  UseTexture(texture);
   const Vec4 c(color.r, color.g, color.b, color.a);
   for (int i = 0; i < 3; ++i) vertices_.push_back({corners[i], uvs[i], c});
+  runs_.back().count += 3;
 }
 
 void SpriteBatch::SetClip(const std::optional<ScreenRect>& clip) {
-  Flush();
+  clip_ = clip;
+  // What follows starts a run of its own, under the new clip.
+  if (!runs_.empty() && runs_.back().count > 0) runs_.push_back({runs_.back().texture, clip_, static_cast<int>(vertices_.size()), 0});
+  else if (!runs_.empty()) runs_.back().clip = clip_;
+}
+
+void SpriteBatch::ApplyClip(const std::optional<ScreenRect>& clip) {
   if (!clip) {
     glDisable(GL_SCISSOR_TEST);
     return;
@@ -129,19 +140,26 @@ void SpriteBatch::End() {
 void SpriteBatch::Flush() {
   if (vertices_.empty() || !shader_.Valid()) {
     vertices_.clear();
+    runs_.clear();
     return;
   }
   shader_.Use();
   shader_.Set("screenSize", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
   shader_.Set("picture", 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : white_);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  for (const Run& run : runs_) {
+    if (run.count == 0) continue;
+    ApplyClip(run.clip);
+    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white_);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++drawCalls_;
+  }
   vertices_.clear();
+  runs_.clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Screen-space drawing for the UI: coloured and textured quads in pixels with
 // the origin at the bottom-left, y up, blended over the scene in the order
-// given. Quads sharing a texture go to the GPU in one draw.
+// given. Quads sharing a texture and clip go to the GPU in one draw, and the
+// frame's quads in one upload: the software renderer waits for the picture
+// so far to be finished before a buffer it still reads is filled again.
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,8 @@ class SpriteBatch {
   void End();
   /// Sends what is queued to the GPU now (before a texture it uses changes).
   void Flush();
+  /// Draw calls the last flushes made (since Begin).
+  int DrawCalls() const { return drawCalls_; }
 
  private:
   struct Vertex {
@@ -53,15 +57,27 @@ class SpriteBatch {
     Vec2 uv;
     Vec4 color;
   };
+  /// A run of queued vertices drawn with one texture and clip.
+  struct Run {
+    TextureId texture;
+    std::optional<ScreenRect> clip;
+    int first;
+    int count;
+  };
+  /// Makes the last run one that draws with `texture` (and the clip now set).
+  void UseTexture(TextureId texture);
+  void ApplyClip(const std::optional<ScreenRect>& clip);
 
   GlShader shader_;
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned white_ = 0;
-  TextureId texture_ = 0;
+  std::optional<ScreenRect> clip_;
   int width_ = 0;
   int height_ = 0;
+  int drawCalls_ = 0;
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
 };
 
 }  // namespace engine
