@@ -143,7 +143,10 @@ TEST_F(GlTextTest, SpritesUseBottomLeftPixelsAndBlendInOrder) {
   batch_->Draw({8, 0, 16, 8}, {0, 0, 1, 0.5f});  // half over the red
   batch_->SetClip(ScreenRect{40, 40, 8, 8});
   batch_->Draw({32, 32, 32, 32}, {0, 1, 0, 1});
+  batch_->SetClip(std::nullopt);  // the clip ends with the quads it was set for
+  batch_->Draw({56, 0, 8, 8}, {1, 1, 1, 1});
   batch_->End();
+  EXPECT_EQ(batch_->DrawCalls(), 3) << "one draw for each run of texture and clip";
   const RgbaImage image = Capture();
   const int bottom = kSize - 1;
   EXPECT_TRUE(Near(image.At(2, bottom), 255, 0, 0));
@@ -152,6 +155,7 @@ TEST_F(GlTextTest, SpritesUseBottomLeftPixelsAndBlendInOrder) {
   EXPECT_TRUE(Near(image.At(20, bottom), 0, 0, 128, 2));
   EXPECT_TRUE(Near(image.At(44, bottom - 44), 0, 255, 0));
   EXPECT_TRUE(Near(image.At(34, bottom - 34), 0, 0, 0));  // clipped away
+  EXPECT_TRUE(Near(image.At(60, bottom - 4), 255, 255, 255));
 }
 
 }  // namespace
