@@ -29,6 +29,7 @@ ENGINE_REGISTER(NavAgent) {
       .Field("height", &NavAgent::height)
       .Field("stoppingDistance", &NavAgent::stoppingDistance)
       .Field("areaMask", &NavAgent::areaMask)
+      .Field("inSight", &NavAgent::inSight)
       .Property("isStopped", &NavAgent::isStopped, &NavAgent::SetStopped)
       .Property("destination", &NavAgent::destination, &NavAgent::SetDestination)
       .Method("SetDestination", &NavAgent::SetDestination)
@@ -110,8 +111,7 @@ void NavAgent::SetStopped(bool stopped) {
 }
 
 Vec3 NavAgent::velocity() const {
-  const dtCrowdAgent* a = CrowdAgent();
-  return a ? ToVec3(a->vel) : Vec3(0);
+  return isOnNavMesh() ? system_->crowd().Velocity(crowdIndex_) : Vec3(0);
 }
 
 bool NavAgent::Warp(Vec3 position) {

@@ -82,7 +82,8 @@ void NavMeshSystem::ResetMeshAndCrowd() {
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.Init(settings_)) Log::Error("navigation: the mesh cannot be laid out with these settings");
   if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(crowdSettings_.maxAgents, 1),
-                                      crowdSettings_.maxAgentRadius, crowdSettings_.farStepInterval))
+                                      crowdSettings_.maxAgentRadius, crowdSettings_.farStepInterval,
+                                      crowdSettings_.unseenStepInterval))
     Log::Error("navigation: the crowd cannot be made (", crowdSettings_.maxAgents, " agents)");
   warnedFull_ = false;
 }
@@ -98,7 +99,8 @@ void NavMeshSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
   crowdSettings_ = settings;
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.detour() ||
-      !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval))
+      !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval,
+                   settings.unseenStepInterval))
     Log::Error("navigation: the crowd cannot be made (", settings.maxAgents, " agents)");
   warnedFull_ = false;
   RefreshAgents();
@@ -225,7 +227,7 @@ bool NavMeshSystem::PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath) {
   TakeOutOfCrowd(agent);
   agent.crowdIndex_ = crowd_.Add(point, params);
   agent.applied_ = params;
-  agent.detailed_ = true;
+  agent.detail_ = NavDetail::Full;
   agent.lastPosition_ = agent.transform().position();
   if (agent.crowdIndex_ < 0) {
     if (!warnedFull_) Log::Warning("navigation: the crowd is full (", crowd_.maxAgents(), " agents)");
@@ -257,10 +259,12 @@ void NavMeshSystem::Animate(float delta) { UpdateCrowd(delta); }
 void NavMeshSystem::ApplyDetail(NavAgent& agent, Vec3 position) {
   const float radius = crowdSettings_.detailRadius;
   const Vec3 away = detailFocus_ ? position - *detailFocus_ : Vec3(0);
-  bool full = glm::dot(away, away) <= radius * radius;
-  if (full == agent.detailed_) return;
-  crowd_.SetDetail(agent.crowdIndex_, full);
-  agent.detailed_ = full;
+  NavDetail detail = glm::dot(away, away) <= radius * radius ? NavDetail::Full
+                     : agent.inSight                         ? NavDetail::Far
+                                                             : NavDetail::Unseen;
+  if (detail == agent.detail_) return;
+  crowd_.SetDetail(agent.crowdIndex_, detail);
+  agent.detail_ = detail;
 }
 
 void NavMeshSystem::UpdateCrowd(float delta) {
@@ -285,8 +289,9 @@ void NavMeshSystem::UpdateCrowd(float delta) {
       continue;
     }
     // An agent out of its turn goes on at its last velocity until its next step.
+    Vec3 velocity = crowd_.Velocity(agent->crowdIndex_);
     Vec3 position = crowd_.Stepped(agent->crowdIndex_) ? Vec3(a.npos[0], a.npos[1], a.npos[2])
-                                                       : agent->lastPosition_ + Vec3(a.vel[0], 0, a.vel[2]) * delta;
+                                                       : agent->lastPosition_ + Vec3(velocity.x, 0, velocity.z) * delta;
     agent->transform().SetPosition(position);
     agent->lastPosition_ = agent->transform().position();
     agent->FaceMotion(delta);

@@ -161,6 +161,7 @@ void ManAI::ApplyPose(bool disableAgent) {
 
 void ManAI::Optimize(bool activateStuff) {
   if (rig) rig->SetActive(activateStuff);
+  if (agent) agent->inSight = activateStuff;
   if (IsAlive && !IsPolice && anim) anim->SetEnabled(activateStuff);
 }
 

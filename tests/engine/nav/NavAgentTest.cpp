@@ -173,19 +173,25 @@ TEST_F(NavAgentTest, AgentsFarFromTheFocusStillArriveApart) {
   }
 }
 
-// Far agents are stepped in turns, yet walk at the same pace as near ones and
-// move smoothly from frame to frame in between.
+// Far agents are stepped in turns (those nobody sees in rarer ones), yet walk
+// at the same pace as near ones and move smoothly from frame to frame in between.
 TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
+  struct Case {
+    const char* name;
+    Vec3 focus;
+    bool inSight;
+  };
+  const Case cases[] = {{"near", Vec3(0), true}, {"far", Vec3(0, 0, 200), true}, {"far unseen", Vec3(0, 0, 200), false}};
   Ground();
-  float walked[2] = {0, 0};
-  Vec3 focuses[2] = {Vec3(0), Vec3(0, 0, 200)};
-  for (int f = 0; f < 2; ++f) {
-    SCOPED_TRACE(f == 0 ? "near" : "far");
-    nav->SetDetailFocus(focuses[f]);
+  float walked[3] = {0, 0, 0};
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(cases[f].name);
+    nav->SetDetailFocus(cases[f].focus);
     NavAgent* agent = Agent({-12, 0, 0});
+    agent->inSight = cases[f].inSight;
     world.Frame(kFrame);
     ASSERT_TRUE(agent->SetDestination({12, 0, 0}));
-    Run(0.5f);  // under way at full speed
+    Run(1.2f);  // under way at full speed (an unseen agent's steps are half a second apart)
     Vec3 start = agent->transform().position();
     float longestFrame = 0;
     Vec3 last = start;
@@ -193,6 +199,7 @@ TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
       Vec3 now = agent->transform().position();
       longestFrame = std::max(longestFrame, glm::distance(now, last));
       EXPECT_GT(glm::distance(now, last), 0);
+      EXPECT_NEAR(glm::length(agent->velocity()), agent->speed, 0.05f);  // in metres per second, however stepped
       last = now;
     });
     walked[f] = glm::distance(last, start);
@@ -202,6 +209,33 @@ TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
   }
   EXPECT_GT(walked[0], 5);
   EXPECT_NEAR(walked[1], walked[0], walked[0] * 0.1f);
+  EXPECT_NEAR(walked[2], walked[0], walked[0] * 0.1f);
+}
+
+// An agent that goes out of sight, back into it and near again keeps its pace
+// through every change of how often it is stepped.
+TEST_F(NavAgentTest, ChangingDetailKeepsThePace) {
+  Slab(-40, -2, 40, 2, 0);
+  nav->SyncScenes();
+  nav->SetDetailFocus(Vec3(0, 0, 200));
+  NavAgent* agent = Agent({-35, 0, 0});
+  world.Frame(kFrame);
+  ASSERT_TRUE(agent->SetDestination({35, 0, 0}));
+  Run(0.5f);
+  Vec3 start = agent->transform().position();
+  Vec3 last = start;
+  float longestFrame = 0;
+  int frame = 0;
+  RunUntil(8, nullptr, [&] {
+    // Every 37 frames (out of step with every turn) the agent changes sight or focus.
+    if (++frame % 37 == 0) agent->inSight = !agent->inSight;
+    if (frame % 74 == 0) nav->SetDetailFocus(frame % 148 == 0 ? Vec3(0, 0, 200) : Vec3(0));
+    Vec3 now = agent->transform().position();
+    longestFrame = std::max(longestFrame, glm::distance(now, last));
+    last = now;
+  });
+  EXPECT_NEAR(glm::distance(last, start), agent->speed * 8, agent->speed * 8 * 0.1f);
+  EXPECT_LT(longestFrame, agent->speed * kFrame * 4);
 }
 
 // Switching off takes the agent out of the crowd; on again it is back where it stood.
