@@ -148,9 +148,12 @@ void NavAgent::ApplyParams() {
 void NavAgent::FaceMotion(float delta) {
   Vec3 v = velocity();
   v.y = 0;
-  if (glm::dot(v, v) < 0.01f) return;
+  facing_ = glm::dot(v, v) < 0.01f;  // standing: nothing to turn to
+  if (facing_) return;
   Quat facing = math::LookRotation(v);
-  transform().SetRotation(math::RotateTowards(transform().rotation(), facing, angularSpeed * delta));
+  Quat turned = math::RotateTowards(transform().rotation(), facing, angularSpeed * delta);
+  transform().SetRotation(turned);
+  facing_ = turned == facing;
 }
 
 }  // namespace engine

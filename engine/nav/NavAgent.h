@@ -73,6 +73,7 @@ class NavAgent : public Behaviour {
   int slot_ = -1;  // in the system's list of agents
   bool stopped_ = false;
   NavDetail detail_ = NavDetail::Full;  // how the crowd was last asked to steer it
+  bool facing_ = false;                 // faced its velocity at the last turn
   Vec3 destination_{0};
   Vec3 lastPosition_{0};  // where the crowd last put the object
   NavAgentParams applied_;

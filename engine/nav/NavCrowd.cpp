@@ -56,8 +56,7 @@ bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int fa
   }
   maxAgents_ = maxAgents;
   farInterval_ = std::max(1, farStepInterval);
-  // A multiple of the far interval, so that every unseen turn is a far turn too.
-  unseenInterval_ = (std::max(unseenStepInterval, farInterval_) + farInterval_ - 1) / farInterval_ * farInterval_;
+  unseenInterval_ = std::max(unseenStepInterval, farInterval_);
   turn_ = 0;
   detail_.assign(static_cast<size_t>(maxAgents), NavDetail::Full);
   since_.assign(static_cast<size_t>(maxAgents), 0);
@@ -195,7 +194,7 @@ const dtCrowdAgent& NavCrowd::Agent(int index) const { return *crowd_->getAgent(
 
 void NavCrowd::Update(float delta) {
   if (!crowd_ || active_ == 0 || !(delta > 0)) return;
-  turn_ = (turn_ + 1) % unseenInterval_;
+  ++turn_;
   // One Detour update for every agent in its turn. A step that covers the k
   // updates since the agent's last walks k times as fast with k * k the
   // acceleration (Rescale), which is the same as stepping it by k * delta; so

@@ -40,7 +40,7 @@ struct NavCrowdSettings {
   /// with the time since its last step (1: every update).
   int farStepInterval = 4;
   /// ... and those of them nobody sees (NavAgent::inSight) every this many
-  /// (rounded up to a multiple of farStepInterval).
+  /// (at least farStepInterval).
   int unseenStepInterval = 16;
 };
 
@@ -98,7 +98,10 @@ class NavCrowd {
  private:
   int FilterIndex(int areaMask);
   int Interval(NavDetail detail) const;
-  bool InTurn(int index, NavDetail detail) const { return index % Interval(detail) == turn_ % Interval(detail); }
+  bool InTurn(int index, NavDetail detail) const {
+    auto interval = static_cast<uint64_t>(Interval(detail));
+    return static_cast<uint64_t>(index) % interval == turn_ % interval;
+  }
   /// Scales an agent's speed and acceleration for a step that covers `updates`
   /// updates, and its velocity with them.
   void Rescale(int index, int updates);
@@ -114,7 +117,7 @@ class NavCrowd {
   bool warnedFilters_ = false;
   int farInterval_ = 1;
   int unseenInterval_ = 1;
-  int turn_ = 0;  // counts updates round unseenInterval_: an agent's turn is when index % interval matches
+  uint64_t turn_ = 0;  // counts updates: an agent's turn is when index % interval matches
   std::vector<NavDetail> detail_;  // per agent slot: how it is stepped
   std::vector<int> since_;         // ... updates since its last step (0: stepped in the last)
   std::vector<int> scale_;         // ... the updates its last step covered

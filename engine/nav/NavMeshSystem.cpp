@@ -228,6 +228,7 @@ bool NavMeshSystem::PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath) {
   agent.crowdIndex_ = crowd_.Add(point, params);
   agent.applied_ = params;
   agent.detail_ = NavDetail::Full;
+  agent.facing_ = false;
   agent.lastPosition_ = agent.transform().position();
   if (agent.crowdIndex_ < 0) {
     if (!warnedFull_) Log::Warning("navigation: the crowd is full (", crowd_.maxAgents(), " agents)");
@@ -294,7 +295,9 @@ void NavMeshSystem::UpdateCrowd(float delta) {
                                                        : agent->lastPosition_ + Vec3(velocity.x, 0, velocity.z) * delta;
     agent->transform().SetPosition(position);
     agent->lastPosition_ = agent->transform().position();
-    agent->FaceMotion(delta);
+    // Between its steps an agent's velocity stays: once it faces it, it goes on so.
+    // Between its steps an agent's velocity stays: once it faces it, it goes on so.
+    if (crowd_.Stepped(agent->crowdIndex_) || !agent->facing_) agent->FaceMotion(delta);
   }
 }
 

@@ -204,12 +204,12 @@ TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
     });
     walked[f] = glm::distance(last, start);
     EXPECT_LT(longestFrame, agent->speed * kFrame * 2.5f);
+    EXPECT_GT(glm::dot(agent->transform().forward(), glm::normalize(agent->velocity())), 0.99f);
     world.Destroy(&agent->object());
     world.Frame(kFrame);
   }
   EXPECT_GT(walked[0], 5);
-  EXPECT_NEAR(walked[1], walked[0], walked[0] * 0.1f);
-  EXPECT_NEAR(walked[2], walked[0], walked[0] * 0.1f);
+  for (int f = 1; f < 3; ++f) EXPECT_NEAR(walked[f], walked[0], walked[0] * 0.1f) << cases[f].name;
 }
 
 // An agent that goes out of sight, back into it and near again keeps its pace
