@@ -48,7 +48,7 @@ struct NavCrowdSettings {
 enum class NavDetail : uint8_t {
   Full,    // every update, avoiding the others ahead of time
   Far,     // every farStepInterval updates, keeping its distance only
-  Unseen,  // as Far, every unseenStepInterval updates
+  Unseen,  // as Far, every unseenStepInterval updates (its object moves at its steps only)
 };
 
 class NavCrowd {
@@ -94,6 +94,8 @@ class NavCrowd {
   void Update(float delta);
   /// Whether the last update stepped this agent.
   bool Stepped(int index) const;
+  /// How many updates the agent's last step covered.
+  int Covered(int index) const { return scale_[static_cast<size_t>(index)]; }
 
  private:
   int FilterIndex(int areaMask);

@@ -289,15 +289,20 @@ void NavMeshSystem::UpdateCrowd(float delta) {
       TakeOutOfCrowd(*agent);  // the mesh went away beneath it
       continue;
     }
-    // An agent out of its turn goes on at its last velocity until its next step.
-    Vec3 velocity = crowd_.Velocity(agent->crowdIndex_);
-    Vec3 position = crowd_.Stepped(agent->crowdIndex_) ? Vec3(a.npos[0], a.npos[1], a.npos[2])
-                                                       : agent->lastPosition_ + Vec3(velocity.x, 0, velocity.z) * delta;
+    const int index = agent->crowdIndex_;
+    const bool stepped = crowd_.Stepped(index);
+    const bool unseen = crowd_.Detail(index) == NavDetail::Unseen;
+    // Nobody sees it: it moves at its steps only, and what follows its object
+    // (the physics) need not follow it in between.
+    if (!stepped && unseen) continue;
+    // Any other agent out of its turn goes on at its last velocity until its next step.
+    Vec3 velocity = crowd_.Velocity(index);
+    Vec3 position = stepped ? Vec3(a.npos[0], a.npos[1], a.npos[2])
+                            : agent->lastPosition_ + Vec3(velocity.x, 0, velocity.z) * delta;
     agent->transform().SetPosition(position);
     agent->lastPosition_ = agent->transform().position();
     // Between its steps an agent's velocity stays: once it faces it, it goes on so.
-    // Between its steps an agent's velocity stays: once it faces it, it goes on so.
-    if (crowd_.Stepped(agent->crowdIndex_) || !agent->facing_) agent->FaceMotion(delta);
+    if (stepped || !agent->facing_) agent->FaceMotion(unseen ? delta * static_cast<float>(crowd_.Covered(index)) : delta);
   }
 }
 

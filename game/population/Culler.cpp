@@ -38,7 +38,7 @@ void Culler::OnCreate() {
 void Culler::OnStart() {
   if (man && man->Randomise) ChangeClothes();
   // Out of sight until the figure is first seen: far away, the crowd steps it less often.
-  if (man && man->agent && mesh && !mesh->isVisible()) man->agent->inSight = false;
+  if (man && !man->IsPolice && man->agent && mesh && !mesh->isVisible()) man->agent->inSight = false;
 }
 
 void Culler::ChangeClothes() {
