@@ -36,6 +36,9 @@ struct NavCrowdSettings {
   /// How far from the detail focus (NavMeshSystem::SetDetailFocus) agents are
   /// steered in full detail.
   float detailRadius = 40;
+  /// At most about this many agents are steered in full detail: in a denser
+  /// crowd the radius shrinks (to no less than a quarter) until they fit.
+  int maxFullDetail = 120;
   /// Agents outside it are stepped every this many updates, in turns, each
   /// with the time since its last step (1: every update).
   int farStepInterval = 4;

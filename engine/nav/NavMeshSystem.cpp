@@ -97,6 +97,7 @@ void NavMeshSystem::SetBuildSettings(const NavBuildSettings& settings) {
 
 void NavMeshSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
   crowdSettings_ = settings;
+  detailRadius_ = settings.detailRadius;
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.detour() ||
       !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval,
@@ -258,18 +259,30 @@ void NavMeshSystem::BeginFrame(float) { SyncScenes(); }
 void NavMeshSystem::Animate(float delta) { UpdateCrowd(delta); }
 
 void NavMeshSystem::ApplyDetail(NavAgent& agent, Vec3 position) {
-  const float radius = crowdSettings_.detailRadius;
+  const float radius = detailRadius_;
   const Vec3 away = detailFocus_ ? position - *detailFocus_ : Vec3(0);
   NavDetail detail = glm::dot(away, away) <= radius * radius ? NavDetail::Full
                      : agent.inSight                         ? NavDetail::Far
                                                              : NavDetail::Unseen;
+  if (detail == NavDetail::Full) ++fullDetailCount_;
   if (detail == agent.detail_) return;
   crowd_.SetDetail(agent.crowdIndex_, detail);
   agent.detail_ = detail;
 }
 
+void NavMeshSystem::FitDetailRadius() {
+  const float full = crowdSettings_.detailRadius;
+  const int most = std::max(crowdSettings_.maxFullDetail, 1);
+  if (fullDetailCount_ > most)
+    detailRadius_ = std::max(detailRadius_ * 0.95f, full * 0.25f);
+  else if (fullDetailCount_ * 5 < most * 4)
+    detailRadius_ = std::min(detailRadius_ * 1.02f, full);
+  if (!detailFocus_) detailRadius_ = full;
+}
+
 void NavMeshSystem::UpdateCrowd(float delta) {
   if (delta <= 0 || crowd_.activeCount() == 0) return;
+  fullDetailCount_ = 0;
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
     // Game code moved the object: the agent follows it.
@@ -281,6 +294,7 @@ void NavMeshSystem::UpdateCrowd(float delta) {
     agent->ApplyParams();
     ApplyDetail(*agent, position);
   }
+  FitDetailRadius();
   crowd_.Update(delta);
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;

@@ -248,6 +248,28 @@ TEST_F(NavAgentTest, ChangingDetailKeepsThePace) {
   EXPECT_NEAR(walked, agent->speed * (8 + kFrame), agent->speed * 8 * 0.02f);
 }
 
+// In a crowd denser than the full-detail budget the radius of full detail
+// shrinks until the nearest agents fit, and grows back once the crowd is gone.
+TEST_F(NavAgentTest, ADenseCrowdShrinksTheRadiusOfFullDetail) {
+  Ground();
+  NavCrowdSettings settings = nav->crowdSettings();
+  settings.detailRadius = 12;  // all ten within it at first
+  settings.maxFullDetail = 4;
+  nav->SetCrowdSettings(settings);
+  nav->SetDetailFocus(Vec3(0));
+  std::vector<NavAgent*> crowd;
+  for (int i = 0; i < 10; ++i) crowd.push_back(Agent({-12.0f + 2.5f * static_cast<float>(i), 0, 0}));
+  Run(2);
+  EXPECT_LE(nav->fullDetailCount(), 4);
+  EXPECT_GE(nav->fullDetailCount(), 1);  // the nearest still get it
+  EXPECT_LT(nav->detailRadius(), 6);
+  EXPECT_GE(nav->detailRadius(), settings.detailRadius * 0.25f);
+  for (size_t i = 1; i < crowd.size(); ++i) world.Destroy(&crowd[i]->object());
+  Run(3);
+  EXPECT_FLOAT_EQ(nav->detailRadius(), settings.detailRadius);
+  EXPECT_EQ(nav->fullDetailCount(), 1);
+}
+
 // Switching off takes the agent out of the crowd; on again it is back where it stood.
 TEST_F(NavAgentTest, SwitchingOffAndOnKeepsItsPlace) {
   struct Case {
