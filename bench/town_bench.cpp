@@ -13,6 +13,10 @@
 // player's view with the HUD, and frames per second are printed (goal: 60 or
 // more with Mesa's software renderer); without walker counts it draws the
 // default town only.
+//
+// Instruction counts of the measured frames alone (the warm-up, where the props
+// still settle, left out):
+//   valgrind --tool=callgrind --collect-atstart=no bench_town_bench --frames 60 1000
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -22,6 +26,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "bench/OffscreenFrames.h"
 #include "engine/anim/AnimationSystem.h"
@@ -144,7 +154,9 @@ double Run(const Settings& settings, int walkers) {
   for (int i = 0; i < settings.warmup; ++i) frame();
   auto start = std::chrono::steady_clock::now();
   double cpuStart = ThreadCpuMs();
+  CALLGRIND_TOGGLE_COLLECT;  // the measured frames only, under valgrind --collect-atstart=no
   for (int i = 0; i < settings.frames; ++i) frame();
+  CALLGRIND_TOGGLE_COLLECT;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   double cpu = ThreadCpuMs() - cpuStart;
   if (drawing)

@@ -1,15 +1,45 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) { world_.AddSystem(this); }
+std::vector<AnimationSystem*>& Systems() {
+  static std::vector<AnimationSystem*> all;
+  return all;
+}
 
-AnimationSystem::~AnimationSystem() { world_.RemoveSystem(this); }
+}  // namespace
+
+AnimationSystem::AnimationSystem(World& world) : world_(world) {
+  world_.AddSystem(this);
+  Systems().push_back(this);
+}
+
+AnimationSystem::~AnimationSystem() {
+  world_.RemoveSystem(this);
+  std::erase(Systems(), this);
+}
+
+AnimationSystem* AnimationSystem::Find(const World& world) {
+  for (AnimationSystem* s : Systems())
+    if (&s->world_ == &world) return s;
+  return nullptr;
+}
+
+unsigned AnimationSystem::Interval(const Animator& animator) const {
+  if (!focus_ || !animator.lowRateWhenFar) return 1;
+  Vec3 away = animator.transform().position() - *focus_;
+  float d2 = glm::dot(away, away);
+  return d2 <= detailRadius * detailRadius ? 1 : d2 <= 4 * detailRadius * detailRadius ? 2 : 4;
+}
 
 void AnimationSystem::Animate(float delta) {
+  ++frame_;
   // A snapshot: events may switch animators on, off or destroy them.
   batch_.clear();
   for (Animator* a : Animator::Live())
@@ -17,7 +47,15 @@ void AnimationSystem::Animate(float delta) {
   float unscaled = world_.clock().unscaledDeltaTime;
   for (const Ref<Animator>& ref : batch_) {
     Animator* a = ref.Get();
-    if (a && a->isActiveAndEnabled()) a->Advance(a->unscaledTime ? unscaled : delta);
+    if (!a || !a->isActiveAndEnabled()) continue;
+    float step = (a->unscaledTime ? unscaled : delta) + a->owed_;
+    unsigned interval = Interval(*a);
+    if (interval > 1 && (frame_ + a->lowRateTurn_) % interval != 0) {
+      a->owed_ = step;  // played at its next turn
+      continue;
+    }
+    a->owed_ = 0;
+    a->Advance(step);
   }
   batch_.clear();
 }

@@ -5,8 +5,10 @@
 //
 //   World world;
 //   AnimationSystem animation(world);
+#include <optional>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
 
@@ -22,11 +24,25 @@ class AnimationSystem final : public WorldSystem {
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;
 
+  /// The system of this world; null when it has none.
+  static AnimationSystem* Find(const World& world);
+
+  /// Where animation detail can be seen (the player). Animators that ask for it
+  /// (Animator::lowRateWhenFar) advance every 2nd frame beyond detailRadius of
+  /// it and every 4th beyond twice that. Without a focus every frame.
+  void SetDetailFocus(std::optional<Vec3> focus) { focus_ = focus; }
+  float detailRadius = 40;
+
   void Animate(float delta) override;
 
  private:
+  /// Every how many frames the animator advances.
+  unsigned Interval(const Animator& animator) const;
+
   World& world_;
   std::vector<Ref<Animator>> batch_;
+  std::optional<Vec3> focus_;
+  unsigned frame_ = 0;
 };
 
 }  // namespace engine

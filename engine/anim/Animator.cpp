@@ -15,6 +15,7 @@ ENGINE_REGISTER(Animator) {
       .Field("speed", &Self::speed)
       .Field("unscaledTime", &Self::unscaledTime)
       .Field("keepStateOnDisable", &Self::keepStateOnDisable)
+      .Field("lowRateWhenFar", &Self::lowRateWhenFar)
       .Method("SetFloat", static_cast<void (Self::*)(const std::string&, float)>(&Self::SetFloat))
       .Method("GetFloat", &Self::GetFloat)
       .Method("SetInteger", &Self::SetInteger)
@@ -218,6 +219,8 @@ std::vector<Animator*>& Animator::Live() {
 void Animator::Join() {
   auto& live = Live();
   if (liveSlot_ >= 0) return;
+  static unsigned turns = 0;
+  if (lowRateTurn_ == 0) lowRateTurn_ = ++turns;  // spreads the low-rate animators over the frames
   liveSlot_ = static_cast<int>(live.size());
   live.push_back(this);
 }
@@ -235,6 +238,7 @@ void Animator::Leave() {
 void Animator::OnEnable() {
   if (everEnabled_ && !keepStateOnDisable) stale_ = true;
   everEnabled_ = true;
+  owed_ = 0;  // the time it was off is not played
   Join();
 }
 

@@ -38,6 +38,9 @@ class Animator : public Behaviour {
   float speed = 1;
   bool unscaledTime = false;        // animates in real time (menus shown while the game is paused)
   bool keepStateOnDisable = false;  // else switching it on again starts afresh from the defaults
+  /// Far from the animation system's detail focus, advanced every few frames
+  /// (by the time since the last): for crowds of figures too far away to see it.
+  bool lowRateWhenFar = false;
 
   ~Animator() override;
 
@@ -105,6 +108,9 @@ class Animator : public Behaviour {
   mutable bool stale_ = true;
   bool everEnabled_ = false;
   int liveSlot_ = -1;
+  // At a low rate: this animator's turn among the others, and the time not yet played.
+  unsigned lowRateTurn_ = 0;
+  float owed_ = 0;
 };
 
 }  // namespace engine

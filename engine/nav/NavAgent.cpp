@@ -29,6 +29,7 @@ ENGINE_REGISTER(NavAgent) {
       .Field("height", &NavAgent::height)
       .Field("stoppingDistance", &NavAgent::stoppingDistance)
       .Field("areaMask", &NavAgent::areaMask)
+      .Field("inSight", &NavAgent::inSight)
       .Property("isStopped", &NavAgent::isStopped, &NavAgent::SetStopped)
       .Property("destination", &NavAgent::destination, &NavAgent::SetDestination)
       .Method("SetDestination", &NavAgent::SetDestination)
@@ -110,8 +111,7 @@ void NavAgent::SetStopped(bool stopped) {
 }
 
 Vec3 NavAgent::velocity() const {
-  const dtCrowdAgent* a = CrowdAgent();
-  return a ? ToVec3(a->vel) : Vec3(0);
+  return isOnNavMesh() ? system_->crowd().Velocity(crowdIndex_) : Vec3(0);
 }
 
 bool NavAgent::Warp(Vec3 position) {
@@ -148,9 +148,12 @@ void NavAgent::ApplyParams() {
 void NavAgent::FaceMotion(float delta) {
   Vec3 v = velocity();
   v.y = 0;
-  if (glm::dot(v, v) < 0.01f) return;
+  facing_ = glm::dot(v, v) < 0.01f;  // standing: nothing to turn to
+  if (facing_) return;
   Quat facing = math::LookRotation(v);
-  transform().SetRotation(math::RotateTowards(transform().rotation(), facing, angularSpeed * delta));
+  Quat turned = math::RotateTowards(transform().rotation(), facing, angularSpeed * delta);
+  transform().SetRotation(turned);
+  facing_ = turned == facing;
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ class NavAgent : public Behaviour {
   float height = 2;
   float stoppingDistance = 0; // stops this far before the end of the path
   int areaMask = kNavAllAreas;
+  /// Seen by a camera, or may be (the default). Far from the crowd's focus an
+  /// agent nobody sees is stepped less often; game code that knows sets it.
+  bool inSight = true;
 
   /// Standing on the mesh and taking part in the crowd.
   bool isOnNavMesh() const;
@@ -69,7 +72,8 @@ class NavAgent : public Behaviour {
   int crowdIndex_ = -1;
   int slot_ = -1;  // in the system's list of agents
   bool stopped_ = false;
-  bool detailed_ = true;  // steered in full detail (near the system's focus)
+  NavDetail detail_ = NavDetail::Full;  // how the crowd was last asked to steer it
+  bool facing_ = false;                 // faced its velocity at the last turn
   Vec3 destination_{0};
   Vec3 lastPosition_{0};  // where the crowd last put the object
   NavAgentParams applied_;

@@ -27,6 +27,7 @@ dtObstacleAvoidanceParams AvoidanceParams() {
   return p;
 }
 
+constexpr float kSeparationWeight = 2;
 constexpr unsigned char kLowDetail = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 constexpr unsigned char kFullDetail = kLowDetail | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
 
@@ -42,7 +43,8 @@ NavCrowd::~NavCrowd() {
   dtFreeCrowd(crowd_);
 }
 
-bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval) {
+bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval,
+                    int unseenStepInterval) {
   LiveCounts::agents -= active_;
   dtFreeCrowd(crowd_);
   crowd_ = dtAllocCrowd();
@@ -54,8 +56,11 @@ bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int fa
   }
   maxAgents_ = maxAgents;
   farInterval_ = std::max(1, farStepInterval);
+  unseenInterval_ = std::max(unseenStepInterval, farInterval_);
   turn_ = 0;
-  full_.assign(static_cast<size_t>(maxAgents), true);
+  detail_.assign(static_cast<size_t>(maxAgents), NavDetail::Full);
+  since_.assign(static_cast<size_t>(maxAgents), 0);
+  scale_.assign(static_cast<size_t>(maxAgents), 1);
   dtObstacleAvoidanceParams avoidance = AvoidanceParams();
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
   FilterIndex(kNavAllAreas);
@@ -99,11 +104,23 @@ void NavCrowd::MakeFilter(int areaMask, dtQueryFilter& filter) const {
 
 const dtQueryFilter& NavCrowd::FilterFor(int areaMask) { return *crowd_->getFilter(FilterIndex(areaMask)); }
 
-void NavCrowd::Fill(const NavAgentParams& params, dtCrowdAgentParams& p) {
+int NavCrowd::Interval(NavDetail detail) const {
+  switch (detail) {
+    case NavDetail::Full: return 1;
+    case NavDetail::Far: return farInterval_;
+    case NavDetail::Unseen: return unseenInterval_;
+  }
+  return 1;
+}
+
+void NavCrowd::Fill(const NavAgentParams& params, int updates, dtCrowdAgentParams& p) {
+  // See Update: a step that covers k updates walks k times as fast.
+  const auto k = static_cast<float>(updates);
   p.radius = params.radius;
   p.height = params.height;
-  p.maxAcceleration = params.acceleration;
-  p.maxSpeed = params.speed;
+  p.maxAcceleration = params.acceleration * k * k;
+  p.maxSpeed = params.speed * k;
+  p.separationWeight = kSeparationWeight * k;  // pushes apart within the same (scaled) velocity
   p.collisionQueryRange = params.radius * 8;
   p.pathOptimizationRange = params.radius * 30;
   p.queryFilterType = static_cast<unsigned char>(FilterIndex(params.areaMask));
@@ -111,12 +128,14 @@ void NavCrowd::Fill(const NavAgentParams& params, dtCrowdAgentParams& p) {
 
 int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
   dtCrowdAgentParams p{};
-  Fill(params, p);
-  p.separationWeight = 2;
+  Fill(params, 1, p);
   p.updateFlags = kFullDetail;
   int index = crowd_->addAgent(&position.x, &p);
   if (index >= 0) {
-    full_[static_cast<size_t>(index)] = true;
+    auto slot = static_cast<size_t>(index);
+    detail_[slot] = NavDetail::Full;
+    since_[slot] = 0;
+    scale_[slot] = 1;
     ++active_;
     ++LiveCounts::agents;
   }
@@ -131,15 +150,38 @@ void NavCrowd::Remove(int index) {
 
 void NavCrowd::SetParams(int index, const NavAgentParams& params) {
   dtCrowdAgentParams p = crowd_->getAgent(index)->params;
-  Fill(params, p);
+  Fill(params, scale_[static_cast<size_t>(index)], p);
   crowd_->updateAgentParameters(index, &p);
 }
 
-void NavCrowd::SetDetail(int index, bool full) {
+void NavCrowd::SetDetail(int index, NavDetail detail) {
+  auto slot = static_cast<size_t>(index);
+  if (detail_[slot] == detail) return;
+  detail_[slot] = detail;
   dtCrowdAgentParams p = crowd_->getAgent(index)->params;
-  p.updateFlags = full ? kFullDetail : kLowDetail;
+  p.updateFlags = detail == NavDetail::Full ? kFullDetail : kLowDetail;
   crowd_->updateAgentParameters(index, &p);
-  full_[static_cast<size_t>(index)] = full;
+}
+
+void NavCrowd::Rescale(int index, int updates) {
+  auto slot = static_cast<size_t>(index);
+  if (scale_[slot] == updates) return;
+  dtCrowdAgent* a = crowd_->getEditableAgent(index);
+  dtCrowdAgentParams p = a->params;
+  const float f = static_cast<float>(updates) / static_cast<float>(scale_[slot]);
+  p.maxSpeed *= f;
+  p.maxAcceleration *= f * f;
+  p.separationWeight *= f;
+  crowd_->updateAgentParameters(index, &p);
+  for (float* v : {a->vel, a->dvel, a->nvel})
+    for (int c = 0; c < 3; ++c) v[c] *= f;
+  a->desiredSpeed *= f;
+  scale_[slot] = updates;
+}
+
+Vec3 NavCrowd::Velocity(int index) const {
+  const float* v = crowd_->getAgent(index)->vel;
+  return Vec3(v[0], v[1], v[2]) / static_cast<float>(scale_[static_cast<size_t>(index)]);
 }
 
 bool NavCrowd::RequestTarget(int index, uint64_t polygon, Vec3 position) {
@@ -152,25 +194,25 @@ const dtCrowdAgent& NavCrowd::Agent(int index) const { return *crowd_->getAgent(
 
 void NavCrowd::Update(float delta) {
   if (!crowd_ || active_ == 0 || !(delta > 0)) return;
-  if (farInterval_ == 1) {
-    crowd_->update(delta, nullptr);
-    return;
-  }
-  turn_ = (turn_ + 1) % farInterval_;
-  StepOnly(delta, [&](int i) { return !Far(i); });
-  StepOnly(delta * static_cast<float>(farInterval_), [&](int i) { return Far(i) && InTurn(i); });
-}
-
-template <class Pick>
-void NavCrowd::StepOnly(float delta, Pick&& steps) {
-  // An agent off the mesh (on a link) is neither steered nor moved by Detour,
-  // but others still keep their distance from it.
+  ++turn_;
+  // One Detour update for every agent in its turn. A step that covers the k
+  // updates since the agent's last walks k times as fast with k * k the
+  // acceleration (Rescale), which is the same as stepping it by k * delta; so
+  // an agent may change its detail at any time and still keep its pace. An
+  // agent out of its turn waits off the mesh (as on a link), where Detour
+  // neither steers nor moves it, but the others still keep their distance.
   waiting_.clear();
   bool any = false;
   for (int i = 0; i < maxAgents_; ++i) {
     dtCrowdAgent* a = crowd_->getEditableAgent(i);
-    if (!a->active || a->state != DT_CROWDAGENT_STATE_WALKING) continue;
-    if (steps(i)) {
+    if (!a->active) continue;
+    auto slot = static_cast<size_t>(i);
+    ++since_[slot];
+    if (a->state != DT_CROWDAGENT_STATE_WALKING) {
+      since_[slot] = 0;
+    } else if (InTurn(i, detail_[slot])) {
+      Rescale(i, since_[slot]);
+      since_[slot] = 0;
       any = true;
     } else {
       a->state = DT_CROWDAGENT_STATE_OFFMESH;
@@ -181,6 +223,6 @@ void NavCrowd::StepOnly(float delta, Pick&& steps) {
   for (int i : waiting_) crowd_->getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
-bool NavCrowd::Stepped(int index) const { return farInterval_ == 1 || !Far(index) || InTurn(index); }
+bool NavCrowd::Stepped(int index) const { return since_[static_cast<size_t>(index)] == 0; }
 
 }  // namespace engine

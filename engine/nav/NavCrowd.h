@@ -36,9 +36,22 @@ struct NavCrowdSettings {
   /// How far from the detail focus (NavMeshSystem::SetDetailFocus) agents are
   /// steered in full detail.
   float detailRadius = 40;
+  /// At most about this many agents are steered in full detail: in a denser
+  /// crowd the radius shrinks (to no less than a quarter) until they fit.
+  int maxFullDetail = 120;
   /// Agents outside it are stepped every this many updates, in turns, each
   /// with the time since its last step (1: every update).
   int farStepInterval = 4;
+  /// ... and those of them nobody sees (NavAgent::inSight) every this many
+  /// (at least farStepInterval).
+  int unseenStepInterval = 16;
+};
+
+/// How closely the crowd steers an agent.
+enum class NavDetail : uint8_t {
+  Full,    // every update, avoiding the others ahead of time
+  Far,     // every farStepInterval updates, keeping its distance only
+  Unseen,  // as Far, every unseenStepInterval updates (its object moves at its steps only)
 };
 
 class NavCrowd {
@@ -49,8 +62,10 @@ class NavCrowd {
   NavCrowd& operator=(const NavCrowd&) = delete;
 
   /// Empties the crowd and sizes it for `maxAgents` agents up to `maxAgentRadius`;
-  /// agents out of full detail are stepped every `farStepInterval` updates.
-  bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval = 1);
+  /// agents out of full detail are stepped every `farStepInterval` updates,
+  /// unseen ones every `unseenStepInterval` (at least `farStepInterval`).
+  bool Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int farStepInterval = 1,
+            int unseenStepInterval = 1);
   bool ready() const { return crowd_ != nullptr; }
   int maxAgents() const { return maxAgents_; }
   int activeCount() const { return active_; }
@@ -69,26 +84,33 @@ class NavCrowd {
   void SetParams(int index, const NavAgentParams& params);
   /// Full detail: the agent avoids the others ahead of time and cuts corners it
   /// can see past. Without, it follows its corridor and keeps its distance only.
-  void SetDetail(int index, bool full);
+  void SetDetail(int index, NavDetail detail);
+  NavDetail Detail(int index) const { return detail_[static_cast<size_t>(index)]; }
   bool RequestTarget(int index, uint64_t polygon, Vec3 position);
   void ResetTarget(int index);
   const dtCrowdAgent& Agent(int index) const;
+  /// The agent's velocity in metres per second (Detour's is scaled, see Update).
+  Vec3 Velocity(int index) const;
   /// Steps the agents in full detail by `delta`, and the turn's share of the
   /// others by the time since their last step. The others stand still meanwhile,
   /// so that agents keep apart from everyone, stepped or not.
   void Update(float delta);
   /// Whether the last update stepped this agent.
   bool Stepped(int index) const;
+  /// How many updates the agent's last step covered.
+  int Covered(int index) const { return scale_[static_cast<size_t>(index)]; }
 
  private:
   int FilterIndex(int areaMask);
-  bool Far(int index) const { return !full_[static_cast<size_t>(index)]; }
-  bool InTurn(int index) const { return index % farInterval_ == turn_; }
-  /// One Detour update of the agents `steps` picks; the others wait (as
-  /// obstacles still) in a state Detour does not move.
-  template <class Pick>
-  void StepOnly(float delta, Pick&& steps);
-  void Fill(const NavAgentParams& params, dtCrowdAgentParams& out);
+  int Interval(NavDetail detail) const;
+  bool InTurn(int index, NavDetail detail) const {
+    auto interval = static_cast<uint64_t>(Interval(detail));
+    return static_cast<uint64_t>(index) % interval == turn_ % interval;
+  }
+  /// Scales an agent's speed and acceleration for a step that covers `updates`
+  /// updates, and its velocity with them.
+  void Rescale(int index, int updates);
+  void Fill(const NavAgentParams& params, int updates, dtCrowdAgentParams& out);
   void ApplyCosts(dtQueryFilter& filter) const;
 
   dtCrowd* crowd_ = nullptr;
@@ -99,9 +121,12 @@ class NavCrowd {
   int filterCount_ = 0;
   bool warnedFilters_ = false;
   int farInterval_ = 1;
-  int turn_ = 0;             // the far agents' turn: those whose index % interval is this
-  std::vector<bool> full_;   // per agent slot: in full detail
-  std::vector<int> waiting_; // agents held still during one step
+  int unseenInterval_ = 1;
+  uint64_t turn_ = 0;  // counts updates: an agent's turn is when index % interval matches
+  std::vector<NavDetail> detail_;  // per agent slot: how it is stepped
+  std::vector<int> since_;         // ... updates since its last step (0: stepped in the last)
+  std::vector<int> scale_;         // ... the updates its last step covered
+  std::vector<int> waiting_;       // agents held still during one step
 };
 
 }  // namespace engine

@@ -82,7 +82,8 @@ void NavMeshSystem::ResetMeshAndCrowd() {
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.Init(settings_)) Log::Error("navigation: the mesh cannot be laid out with these settings");
   if (!mesh_.detour() || !crowd_.Init(*mesh_.detour(), std::max(crowdSettings_.maxAgents, 1),
-                                      crowdSettings_.maxAgentRadius, crowdSettings_.farStepInterval))
+                                      crowdSettings_.maxAgentRadius, crowdSettings_.farStepInterval,
+                                      crowdSettings_.unseenStepInterval))
     Log::Error("navigation: the crowd cannot be made (", crowdSettings_.maxAgents, " agents)");
   warnedFull_ = false;
 }
@@ -96,9 +97,11 @@ void NavMeshSystem::SetBuildSettings(const NavBuildSettings& settings) {
 
 void NavMeshSystem::SetCrowdSettings(const NavCrowdSettings& settings) {
   crowdSettings_ = settings;
+  detailRadius_ = settings.detailRadius;
   for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
   if (!mesh_.detour() ||
-      !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval))
+      !crowd_.Init(*mesh_.detour(), std::max(settings.maxAgents, 1), settings.maxAgentRadius, settings.farStepInterval,
+                   settings.unseenStepInterval))
     Log::Error("navigation: the crowd cannot be made (", settings.maxAgents, " agents)");
   warnedFull_ = false;
   RefreshAgents();
@@ -225,7 +228,8 @@ bool NavMeshSystem::PlaceAgent(NavAgent& agent, Vec3 position, bool keepPath) {
   TakeOutOfCrowd(agent);
   agent.crowdIndex_ = crowd_.Add(point, params);
   agent.applied_ = params;
-  agent.detailed_ = true;
+  agent.detail_ = NavDetail::Full;
+  agent.facing_ = false;
   agent.lastPosition_ = agent.transform().position();
   if (agent.crowdIndex_ < 0) {
     if (!warnedFull_) Log::Warning("navigation: the crowd is full (", crowd_.maxAgents(), " agents)");
@@ -255,16 +259,30 @@ void NavMeshSystem::BeginFrame(float) { SyncScenes(); }
 void NavMeshSystem::Animate(float delta) { UpdateCrowd(delta); }
 
 void NavMeshSystem::ApplyDetail(NavAgent& agent, Vec3 position) {
-  const float radius = crowdSettings_.detailRadius;
+  const float radius = detailRadius_;
   const Vec3 away = detailFocus_ ? position - *detailFocus_ : Vec3(0);
-  bool full = glm::dot(away, away) <= radius * radius;
-  if (full == agent.detailed_) return;
-  crowd_.SetDetail(agent.crowdIndex_, full);
-  agent.detailed_ = full;
+  NavDetail detail = glm::dot(away, away) <= radius * radius ? NavDetail::Full
+                     : agent.inSight                         ? NavDetail::Far
+                                                             : NavDetail::Unseen;
+  if (detail == NavDetail::Full) ++fullDetailCount_;
+  if (detail == agent.detail_) return;
+  crowd_.SetDetail(agent.crowdIndex_, detail);
+  agent.detail_ = detail;
+}
+
+void NavMeshSystem::FitDetailRadius() {
+  const float full = crowdSettings_.detailRadius;
+  const int most = std::max(crowdSettings_.maxFullDetail, 1);
+  if (fullDetailCount_ > most)
+    detailRadius_ = std::max(detailRadius_ * 0.95f, full * 0.25f);
+  else if (fullDetailCount_ * 5 < most * 4)
+    detailRadius_ = std::min(detailRadius_ * 1.02f, full);
+  if (!detailFocus_) detailRadius_ = full;
 }
 
 void NavMeshSystem::UpdateCrowd(float delta) {
   if (delta <= 0 || crowd_.activeCount() == 0) return;
+  fullDetailCount_ = 0;
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
     // Game code moved the object: the agent follows it.
@@ -276,6 +294,7 @@ void NavMeshSystem::UpdateCrowd(float delta) {
     agent->ApplyParams();
     ApplyDetail(*agent, position);
   }
+  FitDetailRadius();
   crowd_.Update(delta);
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
@@ -284,12 +303,20 @@ void NavMeshSystem::UpdateCrowd(float delta) {
       TakeOutOfCrowd(*agent);  // the mesh went away beneath it
       continue;
     }
-    // An agent out of its turn goes on at its last velocity until its next step.
-    Vec3 position = crowd_.Stepped(agent->crowdIndex_) ? Vec3(a.npos[0], a.npos[1], a.npos[2])
-                                                       : agent->lastPosition_ + Vec3(a.vel[0], 0, a.vel[2]) * delta;
+    const int index = agent->crowdIndex_;
+    const bool stepped = crowd_.Stepped(index);
+    const bool unseen = crowd_.Detail(index) == NavDetail::Unseen;
+    // Nobody sees it: it moves at its steps only, and what follows its object
+    // (the physics) need not follow it in between.
+    if (!stepped && unseen) continue;
+    // Any other agent out of its turn goes on at its last velocity until its next step.
+    Vec3 velocity = crowd_.Velocity(index);
+    Vec3 position = stepped ? Vec3(a.npos[0], a.npos[1], a.npos[2])
+                            : agent->lastPosition_ + Vec3(velocity.x, 0, velocity.z) * delta;
     agent->transform().SetPosition(position);
     agent->lastPosition_ = agent->transform().position();
-    agent->FaceMotion(delta);
+    // Between its steps an agent's velocity stays: once it faces it, it goes on so.
+    if (stepped || !agent->facing_) agent->FaceMotion(unseen ? delta * static_cast<float>(crowd_.Covered(index)) : delta);
   }
 }
 

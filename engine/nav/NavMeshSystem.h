@@ -84,6 +84,10 @@ class NavMeshSystem : public WorldSystem {
   /// detailRadius of it neither avoid others ahead of time nor cut corners by
   /// sight, which is most of their cost. Without a focus every agent gets it all.
   void SetDetailFocus(std::optional<Vec3> focus) { detailFocus_ = focus; }
+  /// The radius of full detail now (NavCrowdSettings::detailRadius, or less in
+  /// a crowd denser than maxFullDetail allows), and how many agents were in it.
+  float detailRadius() const { return detailRadius_; }
+  int fullDetailCount() const { return fullDetailCount_; }
 
   /// Advances the crowd and moves the agents' objects (runs in Animate).
   void UpdateCrowd(float delta);
@@ -104,6 +108,9 @@ class NavMeshSystem : public WorldSystem {
   void TakeOutOfCrowd(NavAgent& agent);
   /// Gives an agent full steering detail near the focus and less beyond.
   void ApplyDetail(NavAgent& agent, Vec3 position);
+  /// Shrinks the radius of full detail while too many agents are in it, and
+  /// lets it grow back once there is room.
+  void FitDetailRadius();
   /// After tiles changed: agents off the mesh, or on polygons that went away, are placed again.
   void RefreshAgents();
   void ResetMeshAndCrowd();
@@ -130,6 +137,8 @@ class NavMeshSystem : public WorldSystem {
   int nextSourceId_ = 0;
   bool warnedFull_ = false;
   std::optional<Vec3> detailFocus_;
+  float detailRadius_ = NavCrowdSettings{}.detailRadius;
+  int fullDetailCount_ = 0;
 };
 
 }  // namespace engine

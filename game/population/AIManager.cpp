@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -190,13 +191,13 @@ void AIManager::OptimizePeople() {
   Cull(shopPeople, static_cast<float>(shopDist));
 }
 
-// People steer in full detail only where the player may see them.
+// People steer and are animated in full detail only where the player may see them.
 void AIManager::FocusSteering() {
-  auto* nav = engine::NavMeshSystem::Find(world());
-  if (!nav) return;
   GameManager* gm = GameManager::Instance;
   const PlayerController* player = gm ? gm->player.Get() : nullptr;
-  nav->SetDetailFocus(player ? std::optional(player->transform().position()) : std::nullopt);
+  std::optional<Vec3> focus = player ? std::optional(player->transform().position()) : std::nullopt;
+  if (auto* nav = engine::NavMeshSystem::Find(world())) nav->SetDetailFocus(focus);
+  if (auto* animation = engine::AnimationSystem::Find(world())) animation->SetDetailFocus(focus);
 }
 
 void AIManager::OptimizeCars() { Cull(aiCars, static_cast<float>(aiCarDist)); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Texture.h"
@@ -36,6 +37,8 @@ void Culler::OnCreate() {
 
 void Culler::OnStart() {
   if (man && man->Randomise) ChangeClothes();
+  // Out of sight until the figure is first seen: far away, the crowd steps it less often.
+  if (man && !man->IsPolice && man->agent && mesh && !mesh->isVisible()) man->agent->inSight = false;
 }
 
 void Culler::ChangeClothes() {

@@ -161,6 +161,7 @@ void ManAI::ApplyPose(bool disableAgent) {
 
 void ManAI::Optimize(bool activateStuff) {
   if (rig) rig->SetActive(activateStuff);
+  if (agent && !IsPolice) agent->inSight = activateStuff;  // the police chase smoothly, seen or not
   if (IsAlive && !IsPolice && anim) anim->SetEnabled(activateStuff);
 }
 

@@ -174,34 +174,100 @@ TEST_F(NavAgentTest, AgentsFarFromTheFocusStillArriveApart) {
 }
 
 // Far agents are stepped in turns, yet walk at the same pace as near ones and
-// move smoothly from frame to frame in between.
+// move smoothly from frame to frame in between; those nobody sees are stepped
+// more rarely and move at their steps only.
 TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
+  struct Case {
+    const char* name;
+    Vec3 focus;
+    bool inSight;
+    int framesPerMove;
+  };
+  const Case cases[] = {{"near", Vec3(0), true, 1}, {"far", Vec3(0, 0, 200), true, 1}, {"far unseen", Vec3(0, 0, 200), false, 16}};
   Ground();
-  float walked[2] = {0, 0};
-  Vec3 focuses[2] = {Vec3(0), Vec3(0, 0, 200)};
-  for (int f = 0; f < 2; ++f) {
-    SCOPED_TRACE(f == 0 ? "near" : "far");
-    nav->SetDetailFocus(focuses[f]);
+  float walked[3] = {0, 0, 0};
+  for (int f = 0; f < 3; ++f) {
+    const Case& c = cases[f];
+    SCOPED_TRACE(c.name);
+    nav->SetDetailFocus(c.focus);
     NavAgent* agent = Agent({-12, 0, 0});
+    agent->inSight = c.inSight;
     world.Frame(kFrame);
     ASSERT_TRUE(agent->SetDestination({12, 0, 0}));
-    Run(0.5f);  // under way at full speed
+    Run(1.2f);  // under way at full speed (an unseen agent's steps are half a second apart)
     Vec3 start = agent->transform().position();
     float longestFrame = 0;
+    int frames = 0, moves = 0;
     Vec3 last = start;
     RunUntil(2, nullptr, [&] {
       Vec3 now = agent->transform().position();
       longestFrame = std::max(longestFrame, glm::distance(now, last));
-      EXPECT_GT(glm::distance(now, last), 0);
+      ++frames;
+      moves += glm::distance(now, last) > 0;
+      EXPECT_NEAR(glm::length(agent->velocity()), agent->speed, 0.05f);  // in metres per second, however stepped
       last = now;
     });
     walked[f] = glm::distance(last, start);
-    EXPECT_LT(longestFrame, agent->speed * kFrame * 2.5f);
+    EXPECT_NEAR(moves, frames / c.framesPerMove, 1);
+    EXPECT_LT(longestFrame, agent->speed * kFrame * (static_cast<float>(c.framesPerMove) + 1.5f));
+    EXPECT_GT(glm::dot(agent->transform().forward(), glm::normalize(agent->velocity())), 0.99f);
     world.Destroy(&agent->object());
     world.Frame(kFrame);
   }
   EXPECT_GT(walked[0], 5);
-  EXPECT_NEAR(walked[1], walked[0], walked[0] * 0.1f);
+  for (int f = 1; f < 3; ++f) EXPECT_NEAR(walked[f], walked[0], walked[0] * 0.1f) << cases[f].name;
+}
+
+// An agent that goes out of sight, back into it and near again keeps its pace
+// through every change of how often it is stepped, and never steps back.
+TEST_F(NavAgentTest, ChangingDetailKeepsThePace) {
+  Slab(-40, -2, 40, 2, 0);
+  nav->SyncScenes();
+  nav->SetDetailFocus(Vec3(0, 0, 200));
+  NavAgent* agent = Agent({-35, 0, 0});
+  world.Frame(kFrame);
+  ASSERT_TRUE(agent->SetDestination({35, 0, 0}));
+  Run(0.5f);
+  Vec3 start = agent->transform().position();
+  Vec3 last = start;
+  float back = 0;
+  int frame = 0;
+  RunUntil(8, nullptr, [&] {
+    // Every 37 frames (out of step with every turn) the agent changes sight or focus.
+    if (++frame % 37 == 0) agent->inSight = !agent->inSight;
+    if (frame % 74 == 0) nav->SetDetailFocus(frame % 148 == 0 ? Vec3(0, 0, 200) : Vec3(0));
+    Vec3 now = agent->transform().position();
+    back = std::max(back, last.x - now.x);
+    last = now;
+  });
+  EXPECT_LT(back, 0.01f);
+  // Near again, the next step brings it to where the time walked puts it.
+  nav->SetDetailFocus(Vec3(0));
+  world.Frame(kFrame);
+  float walked = glm::distance(agent->transform().position(), start);
+  EXPECT_NEAR(walked, agent->speed * (8 + kFrame), agent->speed * 8 * 0.02f);
+}
+
+// In a crowd denser than the full-detail budget the radius of full detail
+// shrinks until the nearest agents fit, and grows back once the crowd is gone.
+TEST_F(NavAgentTest, ADenseCrowdShrinksTheRadiusOfFullDetail) {
+  Ground();
+  NavCrowdSettings settings = nav->crowdSettings();
+  settings.detailRadius = 12;  // all ten within it at first
+  settings.maxFullDetail = 4;
+  nav->SetCrowdSettings(settings);
+  nav->SetDetailFocus(Vec3(0));
+  std::vector<NavAgent*> crowd;
+  for (int i = 0; i < 10; ++i) crowd.push_back(Agent({-12.0f + 2.5f * static_cast<float>(i), 0, 0}));
+  Run(2);
+  EXPECT_LE(nav->fullDetailCount(), 4);
+  EXPECT_GE(nav->fullDetailCount(), 1);  // the nearest still get it
+  EXPECT_LT(nav->detailRadius(), 6);
+  EXPECT_GE(nav->detailRadius(), settings.detailRadius * 0.25f);
+  for (size_t i = 1; i < crowd.size(); ++i) world.Destroy(&crowd[i]->object());
+  Run(3);
+  EXPECT_FLOAT_EQ(nav->detailRadius(), settings.detailRadius);
+  EXPECT_EQ(nav->fullDetailCount(), 1);
 }
 
 // Switching off takes the agent out of the crowd; on again it is back where it stood.

@@ -3,8 +3,10 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/RigidBody.h"
 #include "game/population/Culler.h"
+#include "game/population/PoliceTrigger.h"
 #include "tests/game/population/PeopleFixture.h"
 
 namespace game::test {
@@ -156,6 +158,37 @@ TEST_F(ManAITest, ABodyNearThePlayerStaysAndGoesOnceThePlayerIsAway) {
   Run(3.1f);
   EXPECT_FALSE(body);
   EXPECT_EQ(people->alivePeople.size(), walkers);
+}
+
+// A fighter's trigger hears only the player: it is off while the player is far,
+// and a player who comes near (even all at once) is still felt coming in and
+// going out again.
+TEST_F(ManAITest, TheTriggerIsOffWhileThePlayerIsFarYetFeelsThePlayerComeAndGo) {
+  playerObject->AddComponent<engine::CapsuleMover>()->center = Vec3(0, 0.9f, 0);  // as the player template
+  ManAI* m = Walker(Vec3(60, 0, 0));
+  m->IsChasingPlayer = true;  // blows land on the player once inside
+  engine::Collider* sphere = m->GetComponentInChildren<PoliceTrigger>()->GetComponent<engine::Collider>();
+  Run(1);
+  EXPECT_FALSE(sphere->enabled());
+  EXPECT_FALSE(m->CanHit);
+
+  struct Step {
+    Vec3 player;
+    bool on, hitting;
+  };
+  const Step steps[] = {
+      {Vec3(60, 0, 0.3f), true, true},   // jumps right into the trigger
+      {Vec3(60, 0, 10), true, false},    // steps out, still near
+      {Vec3(60, 0, 80), false, false},   // far away again
+      {Vec3(60, 0, 0.3f), true, true},   // and back
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.player.z);
+    playerObject->transform().SetPosition(step.player);
+    Run(PoliceTrigger::kWatchPeriod + 0.1f);
+    EXPECT_EQ(sphere->enabled(), step.on);
+    EXPECT_EQ(m->CanHit, step.hitting);
+  }
 }
 
 }  // namespace
