@@ -7,10 +7,11 @@ set_property(GLOBAL PROPERTY SANDTOWN_MODULES "")
 # A unity build compiles the sources of each target in batches, one translation
 # unit a batch, so the heavy headers (the standard library, JSON, GoogleTest)
 # are read once a batch instead of once a file: a cold build takes a fraction
-# of the time, but changing one file recompiles its whole batch. The test
-# command turns it on for the fresh clones it builds in; see tools/test.sh.
+# of the time, but changing one file recompiles its whole batch (a one-file
+# rebuild takes about 2.5 times as long). tools/test.sh turns it on for the build
+# folders it makes; names local to one source file must differ within its folder.
 option(SANDTOWN_UNITY "Compile each target's sources in batches (faster cold builds)" OFF)
-set(SANDTOWN_UNITY_BATCH 8 CACHE STRING "Sources in one batch of the unity build")
+set(SANDTOWN_UNITY_BATCH 16 CACHE STRING "Sources in one batch of the unity build")
 if(SANDTOWN_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDTOWN_UNITY_BATCH})

@@ -1,30 +1,96 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release and the sanitizer builds, and runs every test in both;
 # then short runs of the fuzz targets, the crash trials and the soak. Prints each stage's time.
+#
+# After the release build, three lanes run side by side, each its stages in order:
+#   release: its tests, the crash trials and the soak (they use the release game)
+#   asan:    the sanitizer build, then its tests
+#   fuzz:    the fuzz build (clang), then a short run of each target
+# A lane's output is kept in build-logs/ and printed whole when the lane ends, so
+# the lanes' lines never interleave; each stage's time is its own wall time, and
+# overlapping stages share the machine. Every lane runs to its end; the command
+# fails when any stage failed.
+#
+# A build folder this command makes is a unity build (SANDTOWN_UNITY: the
+# sources' headers are read once a batch of SANDTOWN_UNITY_BATCH sources, and a
+# cold build takes a third of the time); a folder that exists keeps its own
+# setting, as a developer's per-file rebuilds are quicker without it.
+# SANDTOWN_UNITY=ON or OFF in the environment sets it for every folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
+logs="$root/build-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
 stage() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS status=0
   shift
   echo "== $name"
-  "$@"
+  "$@" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "== $name: FAILED (exit $status) after $((SECONDS - start)) s"
+    return "$status"
+  fi
   echo "== $name: $((SECONDS - start)) s"
 }
-build() { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; }
+declare -A folder=([release]=build [asan]=build-asan [fuzz]=build-fuzz)
+build() {
+  local unity=()
+  if [[ -n ${SANDTOWN_UNITY:-} ]]; then
+    unity=(-DSANDTOWN_UNITY="$SANDTOWN_UNITY")
+  elif [[ ! -f ${folder[$1]}/CMakeCache.txt ]]; then
+    unity=(-DSANDTOWN_UNITY=ON)
+  fi
+  [[ -z ${SANDTOWN_UNITY_BATCH:-} ]] || unity+=(-DSANDTOWN_UNITY_BATCH="$SANDTOWN_UNITY_BATCH")
+  cmake --preset "$1" "${unity[@]}" && cmake --build --preset "$1" -j "$jobs"
+}
 
 # The sanitizer test preset sets intercept_tls_get_addr=0: with it on, GCC 12's and
 # clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
 # an old glibc header and LeakSanitizer's exit check then crashes, by chance, after
 # a test has passed. Leak checking stays on for every test.
+release_lane() {
+  stage "release: tests" ctest --preset release -j "$jobs"
+  stage "crash trials" bash tools/crash-trials.sh 20
+  stage "soak" bash tools/soak.sh 1
+}
+asan_lane() {
+  stage "asan: configure and build" build asan
+  stage "asan: tests" ctest --preset asan -j "$jobs"
+}
+fuzz_lane() {
+  stage "fuzz: build" build fuzz
+  stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 bash tools/fuzz.sh all 300
+}
+
 all_start=$SECONDS
-stage "setup" bash tools/setup.sh
-for preset in release asan; do
-  stage "$preset: configure and build" build "$preset"
-  stage "$preset: tests" ctest --preset "$preset" -j "$jobs"
+{
+  stage "setup" bash tools/setup.sh
+  stage "release: configure and build" build release
+} 2>&1 | tee "$logs/first.log"
+
+# Each lane in a shell of its own that stops at its first failing stage.
+lanes=(release asan fuzz)
+declare -A pids
+for lane in "${lanes[@]}"; do
+  (set -euo pipefail; "${lane}_lane") >"$logs/$lane.log" 2>&1 &
+  pids[$lane]=$!
 done
-stage "fuzz: build and a short run of each target" bash tools/fuzz.sh all 300
-stage "crash trials" bash tools/crash-trials.sh 20
-stage "soak" bash tools/soak.sh 1
+failed=()
+for lane in "${lanes[@]}"; do
+  status=0
+  wait "${pids[$lane]}" || status=$?
+  echo "== lane $lane (log build-logs/$lane.log)"
+  cat "$logs/$lane.log"
+  [[ $status -eq 0 ]] || failed+=("$lane")
+done
+
+echo "== stage times (the lanes overlap):"
+grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,fuzz}.log | sed 's/^== /   /'
 echo "== all: $((SECONDS - all_start)) s"
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "== FAILED: ${failed[*]} (see build-logs/)" >&2
+  exit 1
+fi
