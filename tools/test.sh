@@ -44,8 +44,10 @@ build() {
     unity=(-DSANDTOWN_UNITY=ON)
   fi
   [[ -z ${SANDTOWN_UNITY_BATCH:-} ]] || unity+=(-DSANDTOWN_UNITY_BATCH="$SANDTOWN_UNITY_BATCH")
-  cmake --preset "$1" "${unity[@]}" && cmake --build --preset "$1" -j "$jobs"
+  cmake --preset "$1" "${unity[@]}" && compile "$@"
 }
+# compile PRESET [JOBS [cmake --build options]]
+compile() { cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}"; }
 
 # The sanitizer test preset sets intercept_tls_get_addr=0: with it on, GCC 12's and
 # clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
@@ -56,12 +58,23 @@ release_lane() {
   stage "crash trials" bash tools/crash-trials.sh 20
   stage "soak" bash tools/soak.sh 1
 }
+# The game's command-line tests need the game only: they run (the demo, the
+# longest test, first) while the test programs build.
 asan_lane() {
-  stage "asan: configure and build" build asan
-  stage "asan: tests" ctest --preset asan -j "$jobs"
+  stage "asan: configure and build the game" build asan "$jobs" --target sandtown town
+  stage "asan: command-line tests (beside the build)" ctest --preset asan -j "$jobs" -R '^cli[.]' \
+    >"$logs/asan-cli.log" 2>&1 &
+  local cli=$! status=0
+  { stage "asan: build the test programs" compile asan &&
+    stage "asan: tests" ctest --preset asan -j "$jobs" -E '^cli[.]'; } || status=$?
+  wait "$cli" || status=$?
+  cat "$logs/asan-cli.log"
+  return "$status"
 }
+# Not on the longest path: half the jobs, which also keeps two sanitizer
+# builds side by side well inside the machine's memory.
 fuzz_lane() {
-  stage "fuzz: build" build fuzz
+  stage "fuzz: build" build fuzz $(((jobs + 1) / 2))
   stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 bash tools/fuzz.sh all 300
 }
 
@@ -88,7 +101,7 @@ for lane in "${lanes[@]}"; do
 done
 
 echo "== stage times (the lanes overlap):"
-grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,fuzz}.log | sed 's/^== /   /'
+grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,asan-cli,fuzz}.log | sed 's/^== /   /'
 echo "== all: $((SECONDS - all_start)) s"
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]} (see build-logs/)" >&2
