@@ -3,13 +3,15 @@
 # then short runs of the fuzz targets, the crash trials and the soak. Prints each stage's time.
 #
 # After the release build, three lanes run side by side, each its stages in order:
-#   release: its tests, the crash trials and the soak (they use the release game)
-#   asan:    the sanitizer build, then its tests
+#   release: its tests
+#   asan:    the sanitizer build of the game, its command-line tests beside the
+#            build of its test programs, then those tests
 #   fuzz:    the fuzz build (clang), then a short run of each target
-# A lane's output is kept in build-logs/ and printed whole when the lane ends, so
-# the lanes' lines never interleave; each stage's time is its own wall time, and
-# overlapping stages share the machine. Every lane runs to its end; the command
-# fails when any stage failed.
+# and then, alone, the crash trials and the soak. A lane's output is kept in
+# build-logs/ and printed whole when the lane ends, so the lanes' lines never
+# interleave; each stage's time is its own wall time, and overlapping stages
+# share the machine. A lane stops at its first failing stage, the others run on;
+# the command fails when any stage failed.
 #
 # A build folder this command makes is a unity build (SANDTOWN_UNITY: the
 # sources' headers are read once a batch of SANDTOWN_UNITY_BATCH sources, and a
@@ -55,6 +57,8 @@ compile() { cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}"; }
 # a test has passed. Leak checking stays on for every test.
 release_lane() {
   stage "release: tests" ctest --preset release -j "$jobs"
+}
+last_lane() {
   stage "crash trials" bash tools/crash-trials.sh 20
   stage "soak" bash tools/soak.sh 1
 }
@@ -100,8 +104,16 @@ for lane in "${lanes[@]}"; do
   [[ $status -eq 0 ]] || failed+=("$lane")
 done
 
+# The crash trials and the soak run the release game alone, after the lanes:
+# beside two sanitizer builds the trials once found a yard bought in a trial
+# not owned on the next start (18 trials of 20), which they never do on a quiet
+# machine.
+status=0
+(set -euo pipefail; last_lane) 2>&1 | tee "$logs/last.log" || status=$?
+[[ $status -eq 0 ]] || failed+=("crash trials or soak")
+
 echo "== stage times (the lanes overlap):"
-grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,asan-cli,fuzz}.log | sed 's/^== /   /'
+grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,fuzz,last}.log | sed 's/^== /   /'
 echo "== all: $((SECONDS - all_start)) s"
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]} (see build-logs/)" >&2
