@@ -105,9 +105,8 @@ for lane in "${lanes[@]}"; do
 done
 
 # The crash trials and the soak run the release game alone, after the lanes:
-# beside two sanitizer builds the trials once found a yard bought in a trial
-# not owned on the next start (18 trials of 20), which they never do on a quiet
-# machine.
+# the trials' kill delays are made for a town that starts in about 0.2 s, as it
+# does on a quiet machine, not beside two sanitizer builds.
 status=0
 (set -euo pipefail; last_lane) 2>&1 | tee "$logs/last.log" || status=$?
 [[ $status -eq 0 ]] || failed+=("crash trials or soak")
