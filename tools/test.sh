@@ -2,11 +2,12 @@
 # Sets up the machine, builds the release and the sanitizer builds, and runs every test in both;
 # then short runs of the fuzz targets, the crash trials and the soak. Prints each stage's time.
 #
-# After the release build, three lanes run side by side, each its stages in order:
-#   release: its tests
+# After the setup, lanes run side by side, each its stages in order:
 #   asan:    the sanitizer build of the game, its command-line tests beside the
-#            build of its test programs, then those tests
-#   fuzz:    the fuzz build (clang), then a short run of each target
+#            build of its test programs, then those tests (the longest path)
+#   release: the release build and its tests, at a lower priority
+#   fuzz:    once the release build is done, the fuzz build (clang, lower
+#            priority still), then a short run of each target
 # and then, alone, the crash trials and the soak. A lane's output is kept in
 # build-logs/ and printed whole when the lane ends, so the lanes' lines never
 # interleave; each stage's time is its own wall time, and overlapping stages
@@ -38,6 +39,8 @@ stage() {
   echo "== $name: $((SECONDS - start)) s"
 }
 declare -A folder=([release]=build [asan]=build-asan [fuzz]=build-fuzz)
+nice=0  # a lane's priority: 0 on the longest path, higher beside it
+# build PRESET [JOBS [cmake --build options]]: configure and build.
 build() {
   local unity=()
   if [[ -n ${SANDTOWN_UNITY:-} ]]; then
@@ -46,24 +49,19 @@ build() {
     unity=(-DSANDTOWN_UNITY=ON)
   fi
   [[ -z ${SANDTOWN_UNITY_BATCH:-} ]] || unity+=(-DSANDTOWN_UNITY_BATCH="$SANDTOWN_UNITY_BATCH")
-  cmake --preset "$1" "${unity[@]}" && compile "$@"
+  nice -n "$nice" cmake --preset "$1" "${unity[@]}" && compile "$@"
 }
-# compile PRESET [JOBS [cmake --build options]]
-compile() { cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}"; }
+compile() { nice -n "$nice" cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}"; }
+half=$(((jobs + 1) / 2))
 
 # The sanitizer test preset sets intercept_tls_get_addr=0: with it on, GCC 12's and
 # clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
 # an old glibc header and LeakSanitizer's exit check then crashes, by chance, after
 # a test has passed. Leak checking stays on for every test.
-release_lane() {
-  stage "release: tests" ctest --preset release -j "$jobs"
-}
-last_lane() {
-  stage "crash trials" bash tools/crash-trials.sh 20
-  stage "soak" bash tools/soak.sh 1
-}
-# The game's command-line tests need the game only: they run (the demo, the
-# longest test, first) while the test programs build.
+
+# The longest path: the sanitizer build of the game, then its command-line
+# tests (the demo, the longest test, first), which need the game only and run
+# while the test programs build.
 asan_lane() {
   stage "asan: configure and build the game" build asan "$jobs" --target sandtown town
   stage "asan: command-line tests (beside the build)" ctest --preset asan -j "$jobs" -R '^cli[.]' \
@@ -75,21 +73,38 @@ asan_lane() {
   cat "$logs/asan-cli.log"
   return "$status"
 }
-# Not on the longest path: half the jobs, which also keeps two sanitizer
-# builds side by side well inside the machine's memory.
+# Beside it, at a lower priority and with half the jobs: the release build;
+# then its tests, and the fuzz lane, started only now so that no more than one
+# and a half times the machine's jobs compile at once (memory).
+release_lane() {
+  nice=5
+  stage "release: configure and build" build release "$half"
+  (set -euo pipefail; fuzz_lane) >"$logs/fuzz.log" 2>&1 &
+  local fuzz=$! status=0
+  stage "release: tests" ctest --preset release -j "$jobs" || status=$?
+  wait "$fuzz" || { status=$?; echo "== the fuzz lane failed" >&2; }
+  return "$status"
+}
+# The fuzz runs themselves keep the normal priority: an input slower than 1 s fails.
 fuzz_lane() {
-  stage "fuzz: build" build fuzz $(((jobs + 1) / 2))
+  nice=10
+  stage "fuzz: build" build fuzz "$half"
+  nice=0
   stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 bash tools/fuzz.sh all 300
+}
+# Alone, after the lanes: the crash trials' kill delays are made for a town
+# that starts in about 0.2 s, as it does on a quiet machine, not beside two
+# sanitizer builds.
+last_lane() {
+  stage "crash trials" bash tools/crash-trials.sh 20
+  stage "soak" bash tools/soak.sh 1
 }
 
 all_start=$SECONDS
-{
-  stage "setup" bash tools/setup.sh
-  stage "release: configure and build" build release
-} 2>&1 | tee "$logs/first.log"
+stage "setup" bash tools/setup.sh 2>&1 | tee "$logs/first.log"
 
 # Each lane in a shell of its own that stops at its first failing stage.
-lanes=(release asan fuzz)
+lanes=(asan release)
 declare -A pids
 for lane in "${lanes[@]}"; do
   (set -euo pipefail; "${lane}_lane") >"$logs/$lane.log" 2>&1 &
@@ -103,16 +118,17 @@ for lane in "${lanes[@]}"; do
   cat "$logs/$lane.log"
   [[ $status -eq 0 ]] || failed+=("$lane")
 done
+if [[ -f $logs/fuzz.log ]]; then
+  echo "== lane fuzz (log build-logs/fuzz.log)"
+  cat "$logs/fuzz.log"
+fi
 
-# The crash trials and the soak run the release game alone, after the lanes:
-# the trials' kill delays are made for a town that starts in about 0.2 s, as it
-# does on a quiet machine, not beside two sanitizer builds.
 status=0
 (set -euo pipefail; last_lane) 2>&1 | tee "$logs/last.log" || status=$?
 [[ $status -eq 0 ]] || failed+=("crash trials or soak")
 
 echo "== stage times (the lanes overlap):"
-grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,release,asan,fuzz,last}.log | sed 's/^== /   /'
+grep -h -E '^== .*: ([0-9]+ s|FAILED.*)$' "$logs"/{first,asan,release,fuzz,last}.log 2>/dev/null | sed 's/^== /   /'
 echo "== all: $((SECONDS - all_start)) s"
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "== FAILED: ${failed[*]} (see build-logs/)" >&2
