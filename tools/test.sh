@@ -2,12 +2,13 @@
 # Sets up the machine, builds the release and the sanitizer builds, and runs every test in both;
 # then short runs of the fuzz targets, the crash trials and the soak. Prints each stage's time.
 #
-# After the setup, lanes run side by side, each its stages in order:
+# After the setup and the release build, lanes run side by side, each its
+# stages in order:
 #   asan:    the sanitizer build of the game, its command-line tests beside the
 #            build of its test programs, then those tests (the longest path)
-#   release: the release build and its tests, at a lower priority
-#   fuzz:    once the release build is done, the fuzz build (clang, lower
-#            priority still), then a short run of each target
+#   release: the release tests
+#   fuzz:    the fuzz build (clang, at a lower priority), then a short run of
+#            each target
 # and then, alone, the crash trials and the soak. A lane's output is kept in
 # build-logs/ and printed whole when the lane ends, so the lanes' lines never
 # interleave; each stage's time is its own wall time, and overlapping stages
@@ -73,19 +74,12 @@ asan_lane() {
   cat "$logs/asan-cli.log"
   return "$status"
 }
-# Beside it, at a lower priority and with half the jobs: the release build;
-# then its tests, and the fuzz lane, started only now so that no more than one
-# and a half times the machine's jobs compile at once (memory).
 release_lane() {
-  nice=5
-  stage "release: configure and build" build release "$half"
-  (set -euo pipefail; fuzz_lane) >"$logs/fuzz.log" 2>&1 &
-  local fuzz=$! status=0
-  stage "release: tests" ctest --preset release -j "$jobs" || status=$?
-  wait "$fuzz" || { status=$?; echo "== the fuzz lane failed" >&2; }
-  return "$status"
+  stage "release: tests" ctest --preset release -j "$jobs"
 }
-# The fuzz runs themselves keep the normal priority: an input slower than 1 s fails.
+# The fuzz build is off the longest path: a lower priority, and half the jobs,
+# which also keeps two sanitizer builds side by side well inside the machine's
+# memory. Its runs keep the normal priority: an input slower than 1 s fails.
 fuzz_lane() {
   nice=10
   stage "fuzz: build" build fuzz "$half"
@@ -101,10 +95,13 @@ last_lane() {
 }
 
 all_start=$SECONDS
-stage "setup" bash tools/setup.sh 2>&1 | tee "$logs/first.log"
+{
+  stage "setup" bash tools/setup.sh
+  stage "release: configure and build" build release
+} 2>&1 | tee "$logs/first.log"
 
 # Each lane in a shell of its own that stops at its first failing stage.
-lanes=(asan release)
+lanes=(asan release fuzz)
 declare -A pids
 for lane in "${lanes[@]}"; do
   (set -euo pipefail; "${lane}_lane") >"$logs/$lane.log" 2>&1 &
@@ -118,10 +115,6 @@ for lane in "${lanes[@]}"; do
   cat "$logs/$lane.log"
   [[ $status -eq 0 ]] || failed+=("$lane")
 done
-if [[ -f $logs/fuzz.log ]]; then
-  echo "== lane fuzz (log build-logs/fuzz.log)"
-  cat "$logs/fuzz.log"
-fi
 
 status=0
 (set -euo pipefail; last_lane) 2>&1 | tee "$logs/last.log" || status=$?
