@@ -53,7 +53,6 @@ build() {
   nice -n "$nice" cmake --preset "$1" "${unity[@]}" && compile "$@"
 }
 compile() { nice -n "$nice" cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}"; }
-half=$(((jobs + 1) / 2))
 
 # The sanitizer test preset sets intercept_tls_get_addr=0: with it on, GCC 12's and
 # clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
@@ -77,12 +76,12 @@ asan_lane() {
 release_lane() {
   stage "release: tests" ctest --preset release -j "$jobs"
 }
-# The fuzz build is off the longest path: a lower priority, and half the jobs,
-# which also keeps two sanitizer builds side by side well inside the machine's
-# memory. Its runs keep the normal priority: an input slower than 1 s fails.
+# The fuzz build is off the longest path: it builds at a lower priority (two
+# sanitizer builds side by side left 12 GB of 24 free here). Its runs keep the
+# normal priority: an input slower than 1 s fails.
 fuzz_lane() {
   nice=10
-  stage "fuzz: build" build fuzz "$half"
+  stage "fuzz: build" build fuzz
   nice=0
   stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 bash tools/fuzz.sh all 300
 }
