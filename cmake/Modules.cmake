@@ -3,6 +3,19 @@
 # the static registrations of component types always reach the programs and no
 # program links the modules again.
 set_property(GLOBAL PROPERTY SANDTOWN_MODULES "")
+
+# A unity build compiles the sources of each target in batches, one translation
+# unit a batch, so the heavy headers (the standard library, JSON, GoogleTest)
+# are read once a batch instead of once a file: a cold build takes a fraction
+# of the time, but changing one file recompiles its whole batch (a one-file
+# rebuild takes about 2.5 times as long). tools/test.sh turns it on for the build
+# folders it makes; names local to one source file must differ within its folder.
+option(SANDTOWN_UNITY "Compile each target's sources in batches (faster cold builds)" OFF)
+set(SANDTOWN_UNITY_BATCH 16 CACHE STRING "Sources in one batch of the unity build")
+if(SANDTOWN_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDTOWN_UNITY_BATCH})
+endif()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Calls inside the shared library may be inlined as in a program.

@@ -36,24 +36,35 @@ saves_per_yard=50
 magazine=6  # the pistol's: a weapon not yet drawn saves its rounds less one magazine and loads them back with it
 yards_of() { local n=$(($1 / saves_per_yard)); echo $((n < ${#yards[@]} ? n : ${#yards[@]})); }
 
+# The yard save n buys, if any.
+unlock_due() {
+  local n=$1
+  if ((n % saves_per_yard == 0 && n / saves_per_yard <= ${#yards[@]})); then
+    echo "call PropertyDealer@/Town/PropertyYards/${yards[n / saves_per_yard - 1]}/Dealer.UnlockProperty"
+  fi
+}
+
 # The script of one trial: saves from .. from+saves_per_trial-1, after
-# bringing Check level with the counter the last trial may have left ahead.
+# bringing Check level with the counter the last trial may have left ahead,
+# and buying again a yard of the saves after the last full one (`saved`): the
+# counter is written before the full save, so a kill between the two leaves
+# the counter a save ahead and that save's yard unbought, and the trials
+# never count that save again.
 write_script() {
-  local from=$1 n g
+  local from=$1 saved=$2 n g
   {
     echo "frames 5"
     echo "call UIManager.ShowTutorial false"
     echo "set $displays/Pistol.bought true"
     echo "call Prefs.SetString Check \"$((from - 1)):$padding\""
+    for ((n = saved + 1; n < from; ++n)); do unlock_due "$n"; done
     for ((n = from; n < from + saves_per_trial; ++n)); do
       echo "call Prefs.SetInt Counter $n"
       echo "call Prefs.SetString Check \"$n:$padding\""
       echo "set Bank.MyMoney $n"
       echo "set $pistol.ammo $((n + magazine))"
       for g in 0 1 2; do echo "set $displays/${owned_guns[g]}.bought $(((n >> g) & 1 ? 1 : 0))"; done
-      if ((n % saves_per_yard == 0 && n / saves_per_yard <= ${#yards[@]})); then
-        echo "call PropertyDealer@/Town/PropertyYards/${yards[n / saves_per_yard - 1]}/Dealer.UnlockProperty"
-      fi
+      unlock_due "$n"
       echo "call Inventory.SaveGameAll"
     done
   } | sed -E 's/bought 1$/bought true/; s/bought 0$/bought false/' >"$work/saves.txt"
@@ -91,7 +102,7 @@ leftovers() { find "$work/data" "$work/config" -maxdepth 1 -name '*.tmp.*' -o -m
 
 bad=0 killed=0 mid_write=0 counter=0 saved=0 trial=0
 for ((trial = 1; trial <= trials; ++trial)); do
-  write_script $((counter + 1))
+  write_script $((counter + 1)) "$saved"
   "$game" --headless --scene 3 "${folders[@]}" --script "$work/saves.txt" >/dev/null 2>&1 &
   pid=$!
   # The town takes about 0.2 s to start; most kills fall among the saves.

@@ -75,7 +75,11 @@ bool Generated::Write(const std::string& contentDir, const std::string& docsDir,
   }
   Json manifest{{"comment", "What towngen wrote last, a hash a file; the build's update keeps files that differ."},
                 {"files", hashes}};
-  return WriteFile(contentDir, kManifest, WriteJson(manifest)) && ok;
+  // An unchanged manifest is left alone, as the files are: builds side by side
+  // (release and sanitizer) update one checkout while its tests read it.
+  const std::string text = WriteJson(manifest);
+  if (ReadFile(fs::path(contentDir) / kManifest) == text) return ok;
+  return WriteFile(contentDir, kManifest, text) && ok;
 }
 
 }  // namespace towngen

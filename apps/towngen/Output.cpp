@@ -70,7 +70,9 @@ bool WriteSubScenes(const std::string& folder, const std::vector<District>& dist
     std::fprintf(stderr, "towngen: %s has no \"subScenes\" list to fill\n", path.string().c_str());
     return false;
   }
-  return WriteFile(folder, "build.json", text.substr(0, open) + list + text.substr(end));
+  std::string updated = text.substr(0, open) + list + text.substr(end);
+  if (updated == text) return true;  // unchanged: never cut a file the game may be reading
+  return WriteFile(folder, "build.json", updated);
 }
 
 }  // namespace towngen

@@ -9,7 +9,7 @@ namespace {
 
 using jsonfields::Json;
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool mixerRegistered =
     (Assets::Register<AudioMixer>("audio mixer", &AudioMixer::LoadFile), true);
 
 bool ReadGroup(const AudioMixer& mixer, std::vector<AudioMixer::Group>& groups, const Json& j, std::string& error) {

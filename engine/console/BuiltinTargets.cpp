@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-using Args = std::span<const Value>;
+using CallArgs = std::span<const Value>;
 
 // A getter of the clock that reads 0 when no world runs.
 template <class F>
@@ -74,8 +74,8 @@ void RegisterScene() {
         return Value(s ? s->buildIndex() : -1);
       })
       .Field("count", [] { return Value(SceneManager::sceneCountInBuildSettings()); })
-      .Method("Load", 1, 1, [](Args a, Value&, std::string& error) { return LoadByNameOrIndex(a[0], error); })
-      .Method("IsLoaded", 1, 1, [](Args a, Value& result, std::string& error) {
+      .Method("Load", 1, 1, [](CallArgs a, Value&, std::string& error) { return LoadByNameOrIndex(a[0], error); })
+      .Method("IsLoaded", 1, 1, [](CallArgs a, Value& result, std::string& error) {
         std::string name;
         if (!ConsoleArg(a, 0, name, error)) return false;
         result = Value(SceneManager::IsLoaded(name));
@@ -87,14 +87,14 @@ void RegisterScene() {
 template <class T>
 void PrefsPair(ConsoleTarget& target, const char* type, T (*get)(const std::string&, const T&),
                void (*set)(const std::string&, const T&)) {
-  target.Method(std::string("Get") + type, 1, 2, [get](Args a, Value& result, std::string& error) {
+  target.Method(std::string("Get") + type, 1, 2, [get](CallArgs a, Value& result, std::string& error) {
     std::string key;
     T fallback{};
     if (!ConsoleArg(a, 0, key, error) || (a.size() > 1 && !ConsoleArg(a, 1, fallback, error))) return false;
     result = FieldCodec<T>::ToValue(get(key, fallback));
     return true;
   });
-  target.Method(std::string("Set") + type, 2, 2, [set](Args a, Value&, std::string& error) {
+  target.Method(std::string("Set") + type, 2, 2, [set](CallArgs a, Value&, std::string& error) {
     std::string key;
     T value{};
     if (!ConsoleArg(a, 0, key, error) || !ConsoleArg(a, 1, value, error)) return false;
@@ -115,19 +115,19 @@ void RegisterPrefs() {
   PrefsPair<std::string>(prefs, "String", [](const std::string& k, const std::string& d) { return Prefs::GetString(k, d); },
                          [](const std::string& k, const std::string& v) { Prefs::SetString(k, v); });
   prefs
-      .Method("HasKey", 1, 1, [](Args a, Value& result, std::string& error) {
+      .Method("HasKey", 1, 1, [](CallArgs a, Value& result, std::string& error) {
         std::string key;
         if (!ConsoleArg(a, 0, key, error)) return false;
         result = Value(Prefs::HasKey(key));
         return true;
       })
-      .Method("DeleteKey", 1, 1, [](Args a, Value&, std::string& error) {
+      .Method("DeleteKey", 1, 1, [](CallArgs a, Value&, std::string& error) {
         std::string key;
         if (!ConsoleArg(a, 0, key, error)) return false;
         Prefs::DeleteKey(key);
         return true;
       })
-      .Method("DeleteAll", 0, 0, [](Args, Value&, std::string&) {
+      .Method("DeleteAll", 0, 0, [](CallArgs, Value&, std::string&) {
         Prefs::DeleteAll();
         return true;
       });

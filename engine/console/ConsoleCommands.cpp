@@ -13,7 +13,7 @@ struct CommandRegistry {
   bool builtinsAdded = false;
 };
 
-CommandRegistry& Registry() {
+CommandRegistry& TheCommandRegistry() {
   static CommandRegistry registry;
   if (!registry.builtinsAdded) {
     registry.builtinsAdded = true;
@@ -26,7 +26,7 @@ CommandRegistry& Registry() {
 }  // namespace
 
 void ConsoleCommands::Register(std::string name, std::string usage, std::string help, Handler run) {
-  CommandRegistry& registry = Registry();
+  CommandRegistry& registry = TheCommandRegistry();
   auto command = std::make_unique<Command>(Command{name, std::move(usage), std::move(help), std::move(run)});
   for (auto& existing : registry.commands) {
     if (existing->name == name) {
@@ -38,14 +38,14 @@ void ConsoleCommands::Register(std::string name, std::string usage, std::string 
 }
 
 const ConsoleCommands::Command* ConsoleCommands::Find(std::string_view name) {
-  for (const auto& c : Registry().commands)
+  for (const auto& c : TheCommandRegistry().commands)
     if (c->name == name) return c.get();
   return nullptr;
 }
 
 std::vector<const ConsoleCommands::Command*> ConsoleCommands::All() {
   std::vector<const Command*> out;
-  for (const auto& c : Registry().commands) out.push_back(c.get());
+  for (const auto& c : TheCommandRegistry().commands) out.push_back(c.get());
   std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
   return out;
 }

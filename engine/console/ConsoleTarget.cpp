@@ -14,7 +14,7 @@ struct TargetRegistry {
 
 // The engine's own targets are added on first use, so that modules registering
 // theirs at start-up may replace them.
-TargetRegistry& Registry() {
+TargetRegistry& TheTargetRegistry() {
   static TargetRegistry registry;
   if (!registry.builtinsAdded) {
     registry.builtinsAdded = true;
@@ -53,7 +53,7 @@ const ConsoleTarget::MethodEntry* ConsoleTarget::FindMethod(std::string_view nam
 }
 
 ConsoleTarget& ConsoleTarget::Register(std::string name) {
-  TargetRegistry& registry = Registry();
+  TargetRegistry& registry = TheTargetRegistry();
   auto target = std::make_unique<ConsoleTarget>(name);
   ConsoleTarget& result = *target;
   auto it = FindIn(registry, name);
@@ -66,13 +66,13 @@ ConsoleTarget& ConsoleTarget::Register(std::string name) {
 }
 
 void ConsoleTarget::Unregister(std::string_view name) {
-  TargetRegistry& registry = Registry();
+  TargetRegistry& registry = TheTargetRegistry();
   auto it = FindIn(registry, name);
   if (it != registry.targets.end()) registry.targets.erase(it);
 }
 
 const ConsoleTarget* ConsoleTarget::Find(std::string_view name) {
-  TargetRegistry& registry = Registry();
+  TargetRegistry& registry = TheTargetRegistry();
   auto it = FindIn(registry, name);
   return it == registry.targets.end() ? nullptr : it->get();
 }

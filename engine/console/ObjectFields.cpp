@@ -10,11 +10,11 @@
 namespace engine {
 namespace {
 
-using Get = Value (*)(SceneObject&);
+using FieldGetter = Value (*)(SceneObject&);
 
 struct ObjectFieldDef {
   const char* name;
-  Get get;
+  FieldGetter get;
   std::function<bool(SceneObject&, const Value&, std::string&)> set;  // empty: read-only
 };
 
@@ -90,7 +90,7 @@ bool Lookup(const std::vector<ObjectFieldDef>& defs, SceneObject& object, std::s
   for (const auto& def : defs) {
     if (name != def.name) continue;
     Ref<SceneObject> ref(&object);
-    Get get = def.get;
+    FieldGetter get = def.get;
     out.get = [ref, get]() { return ref ? get(*ref.Get()) : Value(); };
     out.set = nullptr;
     if (def.set) {

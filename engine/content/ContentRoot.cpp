@@ -12,22 +12,22 @@ struct RootState {
   int generation = 0;
 };
 
-RootState& State() {
+RootState& TheRootState() {
   static RootState state;
   return state;
 }
 
 }  // namespace
 
-const std::string& ContentRoot::Path() { return State().path; }
+const std::string& ContentRoot::Path() { return TheRootState().path; }
 
 void ContentRoot::Set(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  State().path = std::move(folder);
-  ++State().generation;
+  TheRootState().path = std::move(folder);
+  ++TheRootState().generation;
 }
 
-int ContentRoot::Generation() { return State().generation; }
+int ContentRoot::Generation() { return TheRootState().generation; }
 
 std::optional<std::string> ContentRoot::Resolve(std::string_view relative, std::string& error) {
   namespace fs = std::filesystem;

@@ -19,13 +19,13 @@ struct Attachment {
   Ref<SceneObject> sentinel;
 };
 
-Attachment& State() {
+Attachment& TheAttachment() {
   static Attachment attachment;
   return attachment;
 }
 
 SceneQueue* AttachedQueue() {
-  Attachment& a = State();
+  Attachment& a = TheAttachment();
   if (a.queue && !a.sentinel) a.queue.reset();  // its world was destroyed without Detach
   return a.queue.get();
 }
@@ -112,7 +112,7 @@ void SceneManager::Attach(World& world) {
     if (&q->world() == &world) return;
     Detach(q->world());
   }
-  Attachment& a = State();
+  Attachment& a = TheAttachment();
   a.queue = std::make_unique<SceneQueue>(world);
   a.sentinel = world.CreatePrototype("SceneManager");
   world.AddSystem(a.queue.get());
@@ -121,7 +121,7 @@ void SceneManager::Attach(World& world) {
 void SceneManager::Detach(World& world) {
   SceneQueue* q = AttachedQueue();
   if (!q || &q->world() != &world) return;
-  Attachment& a = State();
+  Attachment& a = TheAttachment();
   q->Clear();
   world.RemoveSystem(q);
   world.DestroyImmediate(a.sentinel.Get());

@@ -21,7 +21,7 @@ struct AdState {
   AdService::Done done;
 };
 
-AdState& State() {
+AdState& TheAdState() {
   static AdState state;
   return state;
 }
@@ -29,14 +29,14 @@ AdState& State() {
 float SaneDelay(float delay) { return delay >= 0.0f ? delay : 0.0f; }  // NaN too
 
 Outcome CurrentOutcome() {
-  if (State().configured) return *State().configured;
+  if (TheAdState().configured) return *TheAdState().configured;
   return {SaneDelay(RemoteSettings::GetFloat("ad_delay", 1.0f)), RemoteSettings::GetBool("ad_grant", true)};
 }
 
 }  // namespace
 
 void AdService::ShowRewardedVideo(Done done) {
-  AdState& state = State();
+  AdState& state = TheAdState();
   if (state.showing) {
     Log::Warning("ads (desktop stand-in): a rewarded video is already showing; request refused");
     if (done) done(false);
@@ -52,7 +52,7 @@ void AdService::ShowRewardedVideo(Done done) {
 }
 
 void AdService::Update(float deltaSeconds) {
-  AdState& state = State();
+  AdState& state = TheAdState();
   if (!state.showing) return;
   if (deltaSeconds > 0.0f) state.remaining -= deltaSeconds;
   if (state.remaining > 0.0f) return;
@@ -65,10 +65,10 @@ void AdService::Update(float deltaSeconds) {
   if (done) done(granted);
 }
 
-bool AdService::IsShowing() { return State().showing; }
+bool AdService::IsShowing() { return TheAdState().showing; }
 
 void AdService::Cancel() {
-  AdState& state = State();
+  AdState& state = TheAdState();
   if (state.showing) Log::Info("ads (desktop stand-in): rewarded video cancelled");
   state.showing = false;
   state.done = nullptr;
@@ -77,13 +77,13 @@ void AdService::Cancel() {
 void AdService::ShowInterstitial() { Log::Info("ads (desktop stand-in): interstitial shown"); }
 
 void AdService::Configure(float delaySeconds, bool grant) {
-  State().configured = Outcome{SaneDelay(delaySeconds), grant};
+  TheAdState().configured = Outcome{SaneDelay(delaySeconds), grant};
 }
 
 void AdService::Reset() {
-  State().configured.reset();
-  State().showing = false;
-  State().done = nullptr;
+  TheAdState().configured.reset();
+  TheAdState().showing = false;
+  TheAdState().done = nullptr;
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ struct OpenerState {
   DesktopOpener::Hook hook;
 };
 
-OpenerState& State() {
+OpenerState& TheOpenerState() {
   static OpenerState state;
   return state;
 }
@@ -68,16 +68,16 @@ int SpawnDetached(char* const argv[]) {
 
 }  // namespace
 
-void DesktopOpener::SetHeadless(bool headless) { State().headless = headless; }
+void DesktopOpener::SetHeadless(bool headless) { TheOpenerState().headless = headless; }
 
-bool DesktopOpener::IsHeadless() { return State().headless; }
+bool DesktopOpener::IsHeadless() { return TheOpenerState().headless; }
 
 bool DesktopOpener::Open(const std::string& target) {
-  if (State().headless) {  // a caller that forgot to check must still not start a program
+  if (TheOpenerState().headless) {  // a caller that forgot to check must still not start a program
     Log::Info("headless: not starting xdg-open for ", target);
     return true;
   }
-  if (State().hook) return State().hook(target);
+  if (TheOpenerState().hook) return TheOpenerState().hook(target);
   // Built before forking: the child must not allocate.
   std::string program = "xdg-open";
   std::string argument = target;
@@ -90,6 +90,6 @@ bool DesktopOpener::Open(const std::string& target) {
   return true;
 }
 
-void DesktopOpener::SetHook(Hook hook) { State().hook = std::move(hook); }
+void DesktopOpener::SetHook(Hook hook) { TheOpenerState().hook = std::move(hook); }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ struct PathState {
   std::set<std::string> ensured;  // folders already created or reported
 };
 
-PathState& State() {
+PathState& ThePathState() {
   static PathState state;
   return state;
 }
@@ -45,7 +45,7 @@ std::string XdgBase(const char* variable, const char* homeRelative) {
 
 // Creates the folder once per distinct path; a failure is logged once.
 std::string Ensure(const std::string& dir, const char* what) {
-  PathState& state = State();
+  PathState& state = ThePathState();
   std::lock_guard lock(state.mutex);
   if (!state.ensured.insert(dir).second) return dir;
   std::error_code error;
@@ -58,7 +58,7 @@ std::string Ensure(const std::string& dir, const char* what) {
 }
 
 std::string Override(const std::string PathState::*field) {
-  PathState& state = State();
+  PathState& state = ThePathState();
   std::lock_guard lock(state.mutex);
   return state.*field;
 }
@@ -87,13 +87,13 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 void Paths::SetDataDir(const std::string& dir) {
-  std::lock_guard lock(State().mutex);
-  State().dataOverride = dir;
+  std::lock_guard lock(ThePathState().mutex);
+  ThePathState().dataOverride = dir;
 }
 
 void Paths::SetConfigDir(const std::string& dir) {
-  std::lock_guard lock(State().mutex);
-  State().configOverride = dir;
+  std::lock_guard lock(ThePathState().mutex);
+  ThePathState().configOverride = dir;
 }
 
 std::string Paths::DataDir() {

@@ -25,7 +25,7 @@ struct PrefsState {
   bool unwritten = false;
 };
 
-PrefsState& State() {
+PrefsState& ThePrefsState() {
   static PrefsState state;
   return state;
 }
@@ -64,7 +64,7 @@ Json Parse(const std::string& path) {
 
 // Loads the default file on first use; the caller holds the mutex.
 PrefsState& Loaded() {
-  PrefsState& state = State();
+  PrefsState& state = ThePrefsState();
   if (!state.loaded) {
     state.path = Paths::ConfigDir() + "/prefs.json";
     state.values = Parse(state.path);
@@ -96,7 +96,7 @@ const Json* Find(const std::string& key) {
 
 template <class Value>
 void Set(const std::string& key, Value value) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   PrefsState& state = Loaded();
   state.values[key] = value;
   Write(state);
@@ -105,7 +105,7 @@ void Set(const std::string& key, Value value) {
 }  // namespace
 
 int Prefs::GetInt(const std::string& key, int fallback) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
   if (!value) return fallback;
   if (value->is_number_unsigned()) {
@@ -121,13 +121,13 @@ int Prefs::GetInt(const std::string& key, int fallback) {
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
   return value && value->is_number_float() ? static_cast<float>(value->get<double>()) : fallback;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
   return value && value->is_string() ? value->get<std::string>() : fallback;
 }
@@ -146,41 +146,41 @@ void Prefs::SetFloat(const std::string& key, float value) {
 void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 bool Prefs::HasKey(const std::string& key) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   return Find(key) != nullptr;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   PrefsState& state = Loaded();
   if (state.values.erase(key) > 0) Write(state);
 }
 
 void Prefs::DeleteAll() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   PrefsState& state = Loaded();
   state.values = Json::object();
   Write(state);
 }
 
 void Prefs::Load(const std::string& path) {
-  std::lock_guard lock(State().mutex);
-  PrefsState& state = State();
+  std::lock_guard lock(ThePrefsState().mutex);
+  PrefsState& state = ThePrefsState();
   state.path = path;
   state.values = Parse(path);
   state.loaded = true;
 }
 
 void Prefs::Reset() {
-  std::lock_guard lock(State().mutex);
-  PrefsState& state = State();
+  std::lock_guard lock(ThePrefsState().mutex);
+  PrefsState& state = ThePrefsState();
   state.loaded = false;
   state.path.clear();
   state.values = Json::object();
 }
 
 Prefs::Batch::Batch() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   ++Loaded().batches;
 }
 
@@ -191,14 +191,14 @@ Prefs::Batch::~Batch() {
 bool Prefs::Batch::Commit() {
   if (!open_) return true;
   open_ = false;
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   PrefsState& state = Loaded();
   if (--state.batches > 0 || !state.unwritten) return true;
   return WriteNow(state);
 }
 
 std::string Prefs::FilePath() {
-  std::lock_guard lock(State().mutex);
+  std::lock_guard lock(ThePrefsState().mutex);
   return Loaded().path;
 }
 

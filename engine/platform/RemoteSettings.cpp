@@ -20,14 +20,14 @@ struct SettingsState {
   std::string serverFile;
 };
 
-SettingsState& State() {
+SettingsState& TheSettingsState() {
   static SettingsState state;
   return state;
 }
 
 Json Read(std::string path) {
   std::error_code error;
-  const std::string& server = State().serverFile;
+  const std::string& server = TheSettingsState().serverFile;
   if (!std::filesystem::exists(path, error) && !server.empty() && std::filesystem::exists(server, error)) {
     path = server;  // nothing fetched before: the first fetch brings the server's own answers
   }
@@ -46,8 +46,8 @@ Json Read(std::string path) {
   return parsed;
 }
 
-const Json* Find(const std::string& key) {
-  SettingsState& state = State();
+const Json* FindSetting(const std::string& key) {
+  SettingsState& state = TheSettingsState();
   if (!state.loaded) RemoteSettings::Reload();
   auto found = state.values.find(key);
   return found == state.values.end() ? nullptr : &*found;
@@ -67,23 +67,23 @@ std::optional<std::int64_t> Integral(const Json* value) {
 }  // namespace
 
 std::string RemoteSettings::GetString(const std::string& key, const std::string& fallback) {
-  const Json* value = Find(key);
+  const Json* value = FindSetting(key);
   return value && value->is_string() ? value->get<std::string>() : fallback;
 }
 
 int RemoteSettings::GetInt(const std::string& key, int fallback) {
-  std::optional<std::int64_t> number = Integral(Find(key));
+  std::optional<std::int64_t> number = Integral(FindSetting(key));
   bool fits = number && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
   return fits ? static_cast<int>(*number) : fallback;
 }
 
 float RemoteSettings::GetFloat(const std::string& key, float fallback) {
-  const Json* value = Find(key);
+  const Json* value = FindSetting(key);
   return value && value->is_number() ? value->get<float>() : fallback;
 }
 
 bool RemoteSettings::GetBool(const std::string& key, bool fallback) {
-  const Json* value = Find(key);
+  const Json* value = FindSetting(key);
   if (value && value->is_boolean()) return value->get<bool>();
   std::optional<std::int64_t> number = Integral(value);
   if (number && (*number == 0 || *number == 1)) return *number == 1;
@@ -91,12 +91,12 @@ bool RemoteSettings::GetBool(const std::string& key, bool fallback) {
 }
 
 void RemoteSettings::Reload() {
-  SettingsState& state = State();
+  SettingsState& state = TheSettingsState();
   state.values = Read(FilePath());
   state.loaded = true;
 }
 
-void RemoteSettings::SetServerFile(std::string path) { State().serverFile = std::move(path); }
+void RemoteSettings::SetServerFile(std::string path) { TheSettingsState().serverFile = std::move(path); }
 
 std::string RemoteSettings::FilePath() { return Paths::DataDir() + "/remote-settings.json"; }
 

@@ -24,7 +24,7 @@ struct RigPart {
 
 // A limb from the joint down `length`, `thickness` across, drawn on the
 // clothed mesh (a capsule whose rounded ends overlap the joints).
-constexpr RigPart Limb(Bone bone, float length, float thickness, FigurePaint paint) {
+constexpr RigPart LimbPart(Bone bone, float length, float thickness, FigurePaint paint) {
   return {bone, Primitive::Capsule, {0, -length * 0.5f, 0}, {thickness, (length + thickness) * 0.5f, thickness}, paint};
 }
 
@@ -37,16 +37,16 @@ constexpr RigPart kParts[] = {
     {kHead, Primitive::Sphere, {0, 0.19f, -0.015f}, {0.235f, 0.17f, 0.25f}, FigurePaint::Hair},
     {kHead, Primitive::Sphere, {-0.045f, 0.14f, 0.105f}, {0.035f, 0.035f, 0.03f}, FigurePaint::Eyes},
     {kHead, Primitive::Sphere, {0.045f, 0.14f, 0.105f}, {0.035f, 0.035f, 0.03f}, FigurePaint::Eyes},
-    Limb(kUpperArmL, 0.28f, 0.1f, FigurePaint::Shirt),
-    Limb(kUpperArmR, 0.28f, 0.1f, FigurePaint::Shirt),
-    Limb(kLowerArmL, 0.25f, 0.085f, FigurePaint::Shirt),
-    Limb(kLowerArmR, 0.25f, 0.085f, FigurePaint::Shirt),
+    LimbPart(kUpperArmL, 0.28f, 0.1f, FigurePaint::Shirt),
+    LimbPart(kUpperArmR, 0.28f, 0.1f, FigurePaint::Shirt),
+    LimbPart(kLowerArmL, 0.25f, 0.085f, FigurePaint::Shirt),
+    LimbPart(kLowerArmR, 0.25f, 0.085f, FigurePaint::Shirt),
     {kHandL, Primitive::Sphere, {0, -0.04f, 0}, {0.08f, 0.11f, 0.09f}, FigurePaint::Skin},
     {kHandR, Primitive::Sphere, {0, -0.04f, 0}, {0.08f, 0.11f, 0.09f}, FigurePaint::Skin},
-    Limb(kUpperLegL, 0.44f, 0.15f, FigurePaint::Trousers),
-    Limb(kUpperLegR, 0.44f, 0.15f, FigurePaint::Trousers),
-    Limb(kLowerLegL, 0.43f, 0.125f, FigurePaint::Trousers),
-    Limb(kLowerLegR, 0.43f, 0.125f, FigurePaint::Trousers),
+    LimbPart(kUpperLegL, 0.44f, 0.15f, FigurePaint::Trousers),
+    LimbPart(kUpperLegR, 0.44f, 0.15f, FigurePaint::Trousers),
+    LimbPart(kLowerLegL, 0.43f, 0.125f, FigurePaint::Trousers),
+    LimbPart(kLowerLegR, 0.43f, 0.125f, FigurePaint::Trousers),
     {kFootL, Primitive::Box, {0, -0.015f, 0.05f}, {0.11f, 0.08f, 0.25f}, FigurePaint::Shoes},
     {kFootR, Primitive::Box, {0, -0.015f, 0.05f}, {0.11f, 0.08f, 0.25f}, FigurePaint::Shoes},
 };

@@ -17,7 +17,7 @@ const char* GlErrorName(GLenum error) {
   }
 }
 
-const char* Text(GLenum name) {
+const char* GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "?";
 }
@@ -37,7 +37,7 @@ bool GlCheck(const char* where) {
 }
 
 void GlContext::LogDriver(const char* kind) {
-  Log::Info("OpenGL ", kind, ": ", Text(GL_VERSION), " on ", Text(GL_RENDERER));
+  Log::Info("OpenGL ", kind, ": ", GlString(GL_VERSION), " on ", GlString(GL_RENDERER));
 }
 
 }  // namespace engine

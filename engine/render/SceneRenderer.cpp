@@ -14,7 +14,7 @@ namespace {
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 Vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* AttribOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 Mat4 CameraView(Vec3 position, Quat rotation) {
   return glm::inverse(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation));
@@ -78,7 +78,7 @@ SceneRenderer::SceneRenderer() {
   for (GLuint a = 0; a < 2; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
-                          Offset(a * sizeof(Vec4)));
+                          AttribOffset(a * sizeof(Vec4)));
     glVertexAttribDivisor(a, 1);
   }
 
@@ -88,10 +88,10 @@ SceneRenderer::SceneRenderer() {
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        Offset(offsetof(LineVertex, position)));
+                        AttribOffset(offsetof(LineVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                        Offset(offsetof(LineVertex, color)));
+                        AttribOffset(offsetof(LineVertex, color)));
   glBindVertexArray(0);
   GlCheck("creating the scene renderer");
 }

@@ -25,7 +25,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& file, std::string& error
   return texture;
 }
 
-[[maybe_unused]] const bool registered = (Assets::Register<Texture>("texture", &LoadTexture), true);
+[[maybe_unused]] const bool textureRegistered = (Assets::Register<Texture>("texture", &LoadTexture), true);
 
 }  // namespace
 }  // namespace engine

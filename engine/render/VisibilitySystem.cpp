@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-std::vector<VisibilitySystem*>& Registry() {
+std::vector<VisibilitySystem*>& AllVisibilitySystems() {
   static std::vector<VisibilitySystem*> all;
   return all;
 }
@@ -31,19 +31,19 @@ VisibilitySystem& VisibilitySystem::Attach(World& world) {
 }
 
 VisibilitySystem* VisibilitySystem::Of(const World& world) {
-  for (VisibilitySystem* v : Registry())
+  for (VisibilitySystem* v : AllVisibilitySystems())
     if (&v->world_ == &world) return v;
   return nullptr;
 }
 
 VisibilitySystem::VisibilitySystem(World& world) : world_(world) {
-  Registry().push_back(this);
+  AllVisibilitySystems().push_back(this);
   world_.AddSystem(this);
 }
 
 VisibilitySystem::~VisibilitySystem() {
   world_.RemoveSystem(this);
-  auto& all = Registry();
+  auto& all = AllVisibilitySystems();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   for (Renderer* r : renderers_) r->listed_ = false;
 }

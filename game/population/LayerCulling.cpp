@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-constexpr float kPeriod = 1;
+constexpr float kApplyPeriod = 1;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ ENGINE_REGISTER(LayerCulling) {
 
 void LayerCulling::OnStart() {
   FollowQualitySetting();
-  InvokeRepeating("Apply", 0, kPeriod);
+  InvokeRepeating("Apply", 0, kApplyPeriod);
 }
 
 void LayerCulling::UsePreset(int quality) {

@@ -94,7 +94,7 @@ TEST_F(InputBindingsTest, BadEntriesAreReportedWithFileAndEntryAndSkipped) {
     "buttons": {"Jump": ["space"], "Fire": "mouse0"},
     "mice": {}
   })";
-  auto path = std::filesystem::temp_directory_path() / "input_bindings_test_bad.json";
+  auto path = TestTempPath("input_bindings_test_bad.json");
   std::ofstream(path) << text;
   LogCapture log;
   InputBindings bindings;
@@ -134,7 +134,7 @@ TEST_F(InputBindingsTest, UnreadableOrMalformedFilesGiveNoBindingsAndSayWhy) {
       {"[1, 2]", "the file must hold an object"},
       {"{\"axes\": [], \"buttons\": 3}", "axes: must be an object"},
   };
-  auto path = std::filesystem::temp_directory_path() / "input_bindings_test_case.json";
+  auto path = TestTempPath("input_bindings_test_case.json");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
     std::filesystem::remove(path);

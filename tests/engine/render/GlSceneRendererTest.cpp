@@ -47,7 +47,6 @@ class GlSceneTest : public SceneRendererTest {
 };
 
 bool IsSky(const std::uint8_t* p) { return Near(p, kSkyR, kSkyG, kSkyB); }
-bool IsRed(const std::uint8_t* p) { return p[0] > 200 && p[1] < 40 && p[2] < 40; }
 
 TEST_F(GlSceneTest, RedBoxInFrontOfTheCameraFillsTheMiddleWithSkyAround) {
   DrawList list;

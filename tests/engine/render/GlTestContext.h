@@ -52,4 +52,7 @@ inline bool Near(const std::uint8_t* pixel, int r, int g, int b, int tolerance =
          std::abs(pixel[2] - b) <= tolerance;
 }
 
+// A strongly red pixel, as the tests' red boxes draw.
+inline bool IsRed(const std::uint8_t* p) { return p[0] > 200 && p[1] < 40 && p[2] < 40; }
+
 }  // namespace engine::test

@@ -17,8 +17,6 @@
 namespace engine::test {
 namespace {
 
-bool IsRed(const std::uint8_t* p) { return p[0] > 200 && p[1] < 40 && p[2] < 40; }
-
 // Rows from the bottom that hold something other than sky in the middle column.
 int TopOfNonSky(const RgbaImage& image) {
   for (int y = FrameTest::kHeight - 1; y >= 0; --y) {

@@ -17,7 +17,7 @@
 namespace engine::test {
 namespace {
 
-constexpr const char* kMoneyShort = "您的金钱不足!";
+constexpr const char* kNotEnoughMoney = "您的金钱不足!";
 
 class UiFrameTest : public FrameTest {
  protected:
@@ -52,7 +52,7 @@ class UiFrameTest : public FrameTest {
 
 TEST_F(UiFrameTest, ChineseTextCoversPixelsInsideItsRectOnly) {
   auto* text = Element("Message", {20, 40}, {120, 40})->AddComponent<Text>();
-  text->text = kMoneyShort;
+  text->text = kNotEnoughMoney;
   text->fontSize = 16;
   text->alignment = TextAnchor::MiddleCenter;
   const RgbaImage image = Draw();

@@ -224,16 +224,6 @@ TEST_F(PointerRouting, AHandlerMayDestroyItsElementMidPress) {
   EXPECT_EQ(journal.back(), "back.Exit");
 }
 
-// Sees the plane z = 0 from the front: 100 pixels a unit, the screen's centre at the origin.
-class FlatCamera : public UiCamera {
- public:
-  void ScreenPointToRay(Vec2 p, Vec3& origin, Vec3& direction) const override {
-    origin = Vec3((p - Vec2(400, 300)) / 100.0f, -10);
-    direction = {0, 0, 1};
-  }
-  Vec2 WorldToScreenPoint(Vec3 w) const override { return Vec2(w) * 100.0f + Vec2(400, 300); }
-};
-
 TEST_F(UiTest, AWorldSpaceCanvasTakesPointersOnlyThroughItsCamera) {
   Canvas* sign = world.CreateObject("Sign")->AddComponent<Canvas>();
   sign->renderMode = CanvasRenderMode::WorldSpace;

@@ -175,16 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Ui, Scaler,
                                                       1.7320508f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Sees the plane z = 0 from the front: 100 pixels a unit, the screen's centre at the origin.
-class FlatCamera : public UiCamera {
- public:
-  void ScreenPointToRay(Vec2 p, Vec3& origin, Vec3& direction) const override {
-    origin = Vec3((p - Vec2(400, 300)) / 100.0f, -10);
-    direction = {0, 0, 1};
-  }
-  Vec2 WorldToScreenPoint(Vec3 w) const override { return Vec2(w) * 100.0f + Vec2(400, 300); }
-};
-
 TEST_F(UiTest, WorldSpaceCanvasConvertsThroughItsCamera) {
   Canvas* canvas = world.CreateObject("Sign")->AddComponent<Canvas>();
   canvas->renderMode = CanvasRenderMode::WorldSpace;

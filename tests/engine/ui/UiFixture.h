@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/UiCamera.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine::test {
@@ -92,6 +93,16 @@ class UiTest : public ::testing::Test {
   World world;
   UiEventSystem events{world};
   std::vector<std::string> journal;
+};
+
+// Sees the plane z = 0 from the front: 100 pixels a unit, the screen's centre at the origin.
+class FlatCamera : public UiCamera {
+ public:
+  void ScreenPointToRay(Vec2 p, Vec3& origin, Vec3& direction) const override {
+    origin = Vec3((p - Vec2(400, 300)) / 100.0f, -10);
+    direction = {0, 0, 1};
+  }
+  Vec2 WorldToScreenPoint(Vec3 w) const override { return Vec2(w) * 100.0f + Vec2(400, 300); }
 };
 
 }  // namespace engine::test

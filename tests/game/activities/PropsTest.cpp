@@ -25,7 +25,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-constexpr float kFrame = 0.02f;
+constexpr float kPropsFrame = 0.02f;
 
 class PropsTest : public ::testing::Test {
  protected:
@@ -44,9 +44,9 @@ class PropsTest : public ::testing::Test {
     return o;
   }
   void Run(float seconds) {
-    for (long n = std::lround(seconds / kFrame); n > 0; --n) {
-      engine::Input::BeginFrame(kFrame);
-      world.Frame(kFrame);
+    for (long n = std::lround(seconds / kPropsFrame); n > 0; --n) {
+      engine::Input::BeginFrame(kPropsFrame);
+      world.Frame(kPropsFrame);
     }
   }
 
@@ -72,7 +72,7 @@ class GolfTest : public PropsTest {
     golfer = Make("Golfer", Make("Tee", root))->AddComponent<Golfer>();
     golfer->aimPs = ps;
     golfer->ballrb = body;
-    Run(kFrame);
+    Run(kPropsFrame);
   }
 
   SceneObject* ball = nullptr;
@@ -118,11 +118,11 @@ TEST_F(GolfTest, TheBallDropsIntoTheHoleOnlyWhenSlowOverIt) {
   golf->followBall = true;
   ball->transform().SetPosition({0.1f, 0.07f, 16.1f});
   body->velocity = {0, 0, 6};  // too fast: it runs over
-  Run(kFrame);
+  Run(kPropsFrame);
   EXPECT_FALSE(golf->holed);
   ball->transform().SetPosition({0.1f, 0.07f, 15.9f});
   body->velocity = {0, 0, 1};
-  Run(kFrame);
+  Run(kPropsFrame);
   EXPECT_TRUE(golf->holed);
   Run(1);
   EXPECT_NEAR(ball->transform().position().z, 16, 1e-3f);  // it stays there
@@ -139,7 +139,7 @@ TEST_F(PropsTest, FerrisSeatsHangLevelThroughAWholeTurn) {
   }
   for (int deg = 0; deg <= 360; deg += 15) {
     wheel->transform().SetEulerAngles({static_cast<float>(deg), 0, 0});
-    Run(kFrame);
+    Run(kPropsFrame);
     for (const auto& seat : ferris->seats) {
       const engine::Quat q = seat->transform().rotation();
       EXPECT_NEAR(std::abs(q.w), 1, 1e-5f) << deg;
@@ -156,7 +156,7 @@ TEST_F(PropsTest, ScareFiguresRoamTheirBoxAtTheirHeight) {
   SceneObject* figure = Make("Ghoul", nullptr, {0, 0.3f, 0});
   auto* scare = figure->AddComponent<JumpScare>();
   scare->boundXZ = {-10, 10, 40, 60};
-  Run(kFrame);
+  Run(kPropsFrame);
   EXPECT_EQ(figure->transform().parent(), &spooky->transform());
   for (int k = 0; k < 50; ++k) {
     scare->Reset();
