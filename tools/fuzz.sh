@@ -3,11 +3,12 @@
 #   bash tools/fuzz.sh TARGET N       (TARGET: prefs, scene, template, bindings, window_settings, console, save)
 #   bash tools/fuzz.sh all N          every target in turn
 # Builds the fuzz preset first (clang, AddressSanitizer + UBSan). A crash, a
-# leak, an input slower than 1 s or memory past 256 MB fails the run; the input
-# that did it is kept in build-fuzz/artifacts/. New inputs found go to
-# build-fuzz/corpus/TARGET, never into the seeds. FUZZ_SECONDS stops a run
-# after that much time even before N inputs; FUZZ_SEED picks the random
-# seed (1 unless set, so a run can be repeated; 0 lets libFuzzer choose).
+# leak, an input slower than 1 s (FUZZ_TIMEOUT seconds if set) or memory past
+# 256 MB fails the run; the input that did it is kept in build-fuzz/artifacts/.
+# New inputs found go to build-fuzz/corpus/TARGET, never into the seeds.
+# FUZZ_SECONDS stops a run after that much time even before N inputs; FUZZ_SEED
+# picks the random seed (1 unless set, so a run can be repeated; 0 lets
+# libFuzzer choose).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -30,7 +31,7 @@ run_one() {
   # free) keeps the 256 MB limit about the reader's own memory, not ASan's;
   # intercept_tls_get_addr=0 as in tools/test.sh.
   ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$program" "$work" "$seeds" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 \
+    "$program" "$work" "$seeds" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=256 -malloc_limit_mb=256 \
     -max_len=65536 -max_total_time="${FUZZ_SECONDS:-0}" -artifact_prefix="build-fuzz/artifacts/$name-" -print_final_stats=1 >"$log" 2>&1 || status=$?
   local done_line
   done_line=$(grep -E '^Done [0-9]+ runs' "$log" | tail -1 || true)

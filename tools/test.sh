@@ -23,7 +23,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+# One compile job per core, and no more than one per GB of free memory: the
+# lanes below build side by side, and a small machine must not run out.
 jobs="$(nproc)"
+free_gb=$(awk '/^MemAvailable:/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 0)
+if [[ $free_gb -ge 1 && $free_gb -lt $jobs ]]; then jobs=$free_gb; fi
 logs="$root/build-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -78,12 +82,14 @@ release_lane() {
 }
 # The fuzz build is off the longest path: it builds at a lower priority (two
 # sanitizer builds side by side left 12 GB of 24 free here). Its runs keep the
-# normal priority: an input slower than 1 s fails.
+# normal priority. An input slower than 10 s fails them: beside the sanitizer
+# lane a busy machine can stretch a 0.1 s input past the long runs' 1 s limit,
+# which is for tools/fuzz.sh run alone.
 fuzz_lane() {
   nice=10
   stage "fuzz: build" build fuzz
   nice=0
-  stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 bash tools/fuzz.sh all 300
+  stage "fuzz: a short run of each target" env FUZZ_NO_BUILD=1 FUZZ_TIMEOUT=10 bash tools/fuzz.sh all 300
 }
 # Alone, after the lanes: the crash trials' kill delays are made for a town
 # that starts in about 0.2 s, as it does on a quiet machine, not beside two

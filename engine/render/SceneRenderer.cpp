@@ -7,12 +7,11 @@
 
 #include "engine/render/GlApi.h"
 #include "engine/render/GlSceneShaders.h"
+#include "engine/render/ShaderColor.h"
 
 namespace engine {
 namespace {
 
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
-Vec4 Rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 const void* AttribOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -157,11 +156,11 @@ void SceneRenderer::DrawSky(const SceneView& view, const SceneLighting& lighting
   // Rotation only: the sky is infinitely far away.
   skyShader_.Set("inverseViewRotationProjection",
                  glm::inverse(view.projection * Mat4(glm::mat3(view.view))));
-  skyShader_.Set("zenith", Rgb(lighting.skyZenith));
-  skyShader_.Set("horizon", Rgb(lighting.skyHorizon));
-  skyShader_.Set("ground", Rgb(lighting.skyGround));
+  skyShader_.Set("zenith", ShaderRgb(lighting.skyZenith));
+  skyShader_.Set("horizon", ShaderRgb(lighting.skyHorizon));
+  skyShader_.Set("ground", ShaderRgb(lighting.skyGround));
   skyShader_.Set("towardsSun", -glm::normalize(lighting.sunDirection));
-  skyShader_.Set("sunColor", Rgb(lighting.sunColor) * lighting.sunIntensity);
+  skyShader_.Set("sunColor", ShaderRgb(lighting.sunColor) * lighting.sunIntensity);
   skyShader_.Set("sunDisc", lighting.sunDisc);
   glBindVertexArray(emptyArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -172,7 +171,7 @@ void SceneRenderer::DrawSky(const SceneView& view, const SceneLighting& lighting
 
 void SceneRenderer::SetFog(GlShader& shader, const SceneLighting& lighting) const {
   shader.Set("fogMode", static_cast<int>(lighting.fog));
-  shader.Set("fogColor", Rgb(lighting.fogColor));
+  shader.Set("fogColor", ShaderRgb(lighting.fogColor));
   shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
 }
 
@@ -208,7 +207,7 @@ void SceneRenderer::PrepareItems(const DrawList& list, Vec3 eye, const Mat4* lig
   for (int index : order_) {
     const DrawItem& item = items[static_cast<size_t>(index)];
     const int slot = static_cast<int>(instances_.size());
-    instances_.push_back({item.model, Rgba(item.color), Rgba(item.emission)});
+    instances_.push_back({item.model, ShaderRgba(item.color), ShaderRgba(item.emission)});
     std::vector<Run>& runs = item.color.a < 1.0f ? seeThrough_ : opaque_;
     if (instancing_ && !runs.empty() && runs.back().mesh == item.mesh &&
         runs.back().texture == item.texture) {
@@ -231,7 +230,7 @@ void SceneRenderer::DrawBillboards(const SceneView& view, const SceneLighting& l
   if (billboards.empty()) return;
   std::vector<BillboardInstance> data;
   data.reserve(billboards.size());
-  for (const Billboard& b : billboards) data.push_back({Vec4(b.position, b.size), Rgba(b.color)});
+  for (const Billboard& b : billboards) data.push_back({Vec4(b.position, b.size), ShaderRgba(b.color)});
   glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(BillboardInstance)),
                data.data(), GL_STREAM_DRAW);
@@ -260,8 +259,8 @@ void SceneRenderer::DrawLines(const SceneView& view, const DrawList& list) {
   std::vector<LineVertex> data;
   data.reserve(lines.size() * 2);
   for (const DebugLine& line : lines) {
-    data.push_back({line.from, Rgba(line.color)});
-    data.push_back({line.to, Rgba(line.color)});
+    data.push_back({line.from, ShaderRgba(line.color)});
+    data.push_back({line.to, ShaderRgba(line.color)});
   }
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(LineVertex)),

@@ -6,13 +6,13 @@
 
 #include "engine/render/GlApi.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShaderColor.h"
 
 namespace engine {
 namespace {
 
 using scene_shaders::MeshShaderOptions;
 
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 int PointLightCount(const SceneLighting& lighting) {
   return std::min(static_cast<int>(lighting.pointLights.size()), SceneLighting::kMaxPointLights);
@@ -51,12 +51,12 @@ void SceneRenderer::SetMeshUniforms(GlShader& shader, const SceneView& view, con
   shader.Set("viewProjection", view.projection * view.view);
   shader.Set("cameraPosition", view.Position());
   shader.Set("towardsSun", -glm::normalize(lighting.sunDirection));
-  shader.Set("sunColor", Rgb(lighting.sunColor) * lighting.sunIntensity);
-  shader.Set("ambient", Rgb(lighting.ambient));
+  shader.Set("sunColor", ShaderRgb(lighting.sunColor) * lighting.sunIntensity);
+  shader.Set("ambient", ShaderRgb(lighting.ambient));
   shader.Set("picture", 0);
-  shader.Set("fogColor", Rgb(lighting.fogColor));
+  shader.Set("fogColor", ShaderRgb(lighting.fogColor));
   shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
-  shader.Set("horizonColor", Rgb(lighting.skyHorizon));
+  shader.Set("horizonColor", ShaderRgb(lighting.skyHorizon));
   SetPointLights(shader, lighting);
   shader.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));
   shader.Set("lightViewProjection", lightViewProjection_);
@@ -110,7 +110,7 @@ void SceneRenderer::SetPointLights(GlShader& shader, const SceneLighting& lighti
     std::snprintf(name, sizeof name, "pointPlaces[%d]", i);
     shader.Set(name, Vec4(p.position, std::max(p.range, 0.01f)));
     std::snprintf(name, sizeof name, "pointColours[%d]", i);
-    shader.Set(name, Rgb(p.color) * p.intensity);
+    shader.Set(name, ShaderRgb(p.color) * p.intensity);
   }
 }
 

@@ -6,11 +6,11 @@
 
 #include "engine/render/GlApi.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ShaderColor.h"
 
 namespace engine {
 namespace {
 
-Vec4 ShadowRgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void SceneRenderer::AddCasters(const std::vector<DrawItem>& items, const Mat4& l
           std::abs(c.z) - radius * scale.z > 1)
         continue;  // throws no shadow into the map
       const int slot = static_cast<int>(instances_.size());
-      instances_.push_back({item.model, ShadowRgba(item.color), ShadowRgba(item.emission)});
+      instances_.push_back({item.model, ShaderRgba(item.color), ShaderRgba(item.emission)});
       if (instancing_ && !casters_.empty() && casters_.back().mesh == item.mesh) {
         ++casters_.back().count;
       } else {
