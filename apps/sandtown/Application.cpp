@@ -1,7 +1,11 @@
 #include "apps/sandtown/Application.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -38,11 +42,18 @@ Application::~Application() {
     world_->RemoveSystem(&input_);
     world_->RemoveSystem(&ads_);
   }
+  if (!scratchDir_.empty()) {
+    Log::SetFile("");
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchDir_, ignored);
+  }
 }
 
 int Application::Run() {
-  SetUpPlatform();
+  SetUpFolders();
   frontend_ = CreateFrontend(options_);
+  if (PlaysDemo() && UseScratchFolders()) Log::SetFile(engine::Paths::DataDir() + "/sandtown.log");
+  LoadPrefs();
   engine::DesktopOpener::SetHeadless(frontend_->headless());
   if (!options_.contentDir.empty()) engine::ContentRoot::Set(options_.contentDir);
   if (auto news = engine::ContentRoot::Resolve("settings/remote-settings.json")) engine::RemoteSettings::SetServerFile(*news);
@@ -68,11 +79,34 @@ int Application::Run() {
   return console.failureCount() > 0 ? 1 : 0;
 }
 
-void Application::SetUpPlatform() {
+void Application::SetUpFolders() {
   if (!options_.dataDir.empty()) engine::Paths::SetDataDir(options_.dataDir);
   if (!options_.configDir.empty()) engine::Paths::SetConfigDir(options_.configDir);
   Log::SetFile(engine::Paths::DataDir() + "/sandtown.log");
   Log::Info("sandtown ", SANDTOWN_VERSION, " starting (seed ", options_.seed, ")");
+}
+
+// The demo buys, spends and saves as it tours the town: in the player's own
+// folders it would change their saved game, and a save with other money or
+// property would throw the tour's checks out. Unless folders were given, it
+// plays in fresh ones of its own, removed when the run ends.
+bool Application::UseScratchFolders() {
+  if (!options_.dataDir.empty() && !options_.configDir.empty()) return false;
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "sandtown-demo-XXXXXX").string();
+  if (error || !::mkdtemp(pattern.data())) {
+    Log::Warning("the demo found no scratch folder (", error ? error.message() : std::strerror(errno),
+                 "): it plays in the player's folders");
+    return false;
+  }
+  scratchDir_ = pattern;
+  if (options_.dataDir.empty()) engine::Paths::SetDataDir(scratchDir_ + "/data");
+  if (options_.configDir.empty()) engine::Paths::SetConfigDir(scratchDir_ + "/config");
+  Log::Info("the demo plays in folders of its own: ", scratchDir_);
+  return true;
+}
+
+void Application::LoadPrefs() {
   engine::Prefs::Load(engine::Paths::ConfigDir() + "/prefs.json");
   engine::Screen::SetSize(options_.width, options_.height);
 }
@@ -114,6 +148,10 @@ void Application::WarnAboutLongFrames() const {
                  " s cap of frame deltas: each frame advances the game by ", cap, " s");
 }
 
+bool Application::PlaysDemo() const {
+  return !frontend_->interactive() && !FrameLimit() && options_.commands.empty();
+}
+
 std::optional<int64_t> Application::FrameLimit() const {
   std::optional<int64_t> limit = options_.frames;
   if (options_.seconds) {
@@ -129,7 +167,7 @@ void Application::Loop(engine::Console& console) {
   std::optional<int64_t> limit = FrameLimit();
   // Headless with nothing to do and no duration: the demo.
   std::optional<Demo> demo;
-  if (!frontend_->interactive() && !limit && options_.commands.empty()) demo.emplace(console);
+  if (PlaysDemo()) demo.emplace(console);
   int64_t framesRun = 0;
   while (true) {
     console.Update();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "apps/sandtown/EngineServices.h"
 #include "apps/sandtown/FrameServices.h"
@@ -27,11 +28,17 @@ class Application {
   int Run();
 
  private:
-  void SetUpPlatform();
+  /// The data and config folders from the options, and the log file.
+  void SetUpFolders();
+  /// Fresh folders for the demo where none were given; false if it keeps the player's.
+  bool UseScratchFolders();
+  void LoadPrefs();
   void SetUpInput();
   bool LoadStartScene();
   void WarnAboutLongFrames() const;
   void Loop(engine::Console& console);
+  /// Headless with nothing to do and no duration: the demo plays.
+  bool PlaysDemo() const;
   /// Frames to run before quitting, from --frames and --seconds.
   std::optional<int64_t> FrameLimit() const;
 
@@ -41,6 +48,7 @@ class Application {
   std::unique_ptr<EngineServices> services_;
   InputService input_;
   AdvertisingService ads_;
+  std::string scratchDir_;  // the demo's own data and config folders, if it made them
 };
 
 }  // namespace sandtown

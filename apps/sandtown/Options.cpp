@@ -139,7 +139,9 @@ std::string UsageText() {
 
 The town game. With a display it opens a window; with --headless (or without
 a display) it runs without one. Headless with no commands and no duration it
-plays the demo: it boots scene 0 and visits every scene of the build list.
+plays the demo: it boots scene 0 and visits every scene of the build list, in
+fresh data and config folders of its own unless --data-dir or --config-dir
+is given, so a saved game neither changes nor is changed by it.
 
 Options:
   --headless             run without a window, with a fixed frame length

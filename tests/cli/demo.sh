@@ -29,8 +29,17 @@ expect_status 0
 [[ $(cat "$OUT") == "$first" ]] || fail "the demo differs between runs"
 
 # Without --headless and without a display the game says so and runs headless.
-rm -rf "$WORK/data" "$WORK/config"
-DISPLAY= WAYLAND_DISPLAY= run
+# Given no folders, the demo plays in fresh ones of its own and removes them:
+# a player's saved game neither changes the tour nor is changed by it.
+home=$WORK/home
+mkdir -p "$home/config/sandtown" "$home/tmp"
+echo '{"SavedMoney": 12345, "GC": 3}' >"$home/config/sandtown/prefs.json"
+cp "$home/config/sandtown/prefs.json" "$WORK/players-prefs.json"
+DISPLAY= WAYLAND_DISPLAY= XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" TMPDIR="$home/tmp" \
+  "$SANDTOWN" >"$OUT" 2>"$ERR"
+STATUS=$?
 expect_status 0
-[[ $(cat "$OUT") == "$first" ]] || fail "the demo without a display differs"
+[[ $(cat "$OUT") == "$first" ]] || fail "the demo without a display or folders differs"
 expect_stderr_has "no display"
+cmp -s "$WORK/players-prefs.json" "$home/config/sandtown/prefs.json" || fail "the demo changed the player's preferences"
+[[ -z $(ls -A "$home/tmp") ]] || fail "the demo left its folders behind: $(ls -A "$home/tmp")"
