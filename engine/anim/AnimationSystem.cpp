@@ -1,35 +1,13 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include <algorithm>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
 
-std::vector<AnimationSystem*>& Systems() {
-  static std::vector<AnimationSystem*> all;
-  return all;
-}
+AnimationSystem::AnimationSystem(World& world) : world_(world) { world_.AddSystem(this); }
 
-}  // namespace
-
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-  world_.AddSystem(this);
-  Systems().push_back(this);
-}
-
-AnimationSystem::~AnimationSystem() {
-  world_.RemoveSystem(this);
-  std::erase(Systems(), this);
-}
-
-AnimationSystem* AnimationSystem::Find(const World& world) {
-  for (AnimationSystem* s : Systems())
-    if (&s->world_ == &world) return s;
-  return nullptr;
-}
+AnimationSystem::~AnimationSystem() { world_.RemoveSystem(this); }
 
 unsigned AnimationSystem::Interval(const Animator& animator) const {
   if (!focus_ || !animator.lowRateWhenFar) return 1;

@@ -24,9 +24,6 @@ class AnimationSystem final : public WorldSystem {
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;
 
-  /// The system of this world; null when it has none.
-  static AnimationSystem* Find(const World& world);
-
   /// Where animation detail can be seen (the player). Animators that ask for it
   /// (Animator::lowRateWhenFar) advance every 2nd frame beyond detailRadius of
   /// it and every 4th beyond twice that. Without a focus every frame.

@@ -90,6 +90,13 @@ class World {
   // Services.
   void AddSystem(WorldSystem* system);
   void RemoveSystem(WorldSystem* system);
+  /// The first added system of type T; null when there is none.
+  template <class T>
+  T* FindSystem() const {
+    for (WorldSystem* system : systems_)
+      if (auto* found = dynamic_cast<T*>(system)) return found;
+    return nullptr;
+  }
 
   Invoker& invoker() { return invoker_; }
   SequenceRunner& sequences() { return sequences_; }

@@ -110,7 +110,7 @@ class SceneRenderer {
   /// Off: each item is its own draw call (for comparing and for debugging).
   void SetInstancing(bool on) { instancing_ = on; }
 
-  /// Builds the lit-mesh program of `options` if it is not built yet; whether it works.
+  /// The lit-mesh program of `options`, compiled on first use; whether it works.
   bool PrepareMeshShader(const scene_shaders::MeshShaderOptions& options) { return MeshShader(options) != nullptr; }
 
   struct Stats {

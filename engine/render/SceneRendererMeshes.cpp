@@ -13,7 +13,6 @@ namespace {
 
 using scene_shaders::MeshShaderOptions;
 
-
 int PointLightCount(const SceneLighting& lighting) {
   return std::min(static_cast<int>(lighting.pointLights.size()), SceneLighting::kMaxPointLights);
 }
@@ -54,8 +53,7 @@ void SceneRenderer::SetMeshUniforms(GlShader& shader, const SceneView& view, con
   shader.Set("sunColor", ShaderRgb(lighting.sunColor) * lighting.sunIntensity);
   shader.Set("ambient", ShaderRgb(lighting.ambient));
   shader.Set("picture", 0);
-  shader.Set("fogColor", ShaderRgb(lighting.fogColor));
-  shader.Set("fogParams", Vec3(lighting.fogStart, lighting.fogEnd, lighting.fogDensity));
+  SetFog(shader, lighting);  // the programs have their fog kind built in: fogMode is not theirs
   shader.Set("horizonColor", ShaderRgb(lighting.skyHorizon));
   SetPointLights(shader, lighting);
   shader.Set("distanceFog", Vec2(quality_.distanceFogStart, quality_.distanceFogEnd));

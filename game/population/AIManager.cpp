@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ProgressManager.h"
@@ -197,7 +198,7 @@ void AIManager::FocusSteering() {
   const PlayerController* player = gm ? gm->player.Get() : nullptr;
   std::optional<Vec3> focus = player ? std::optional(player->transform().position()) : std::nullopt;
   if (auto* nav = engine::NavMeshSystem::Find(world())) nav->SetDetailFocus(focus);
-  if (auto* animation = engine::AnimationSystem::Find(world())) animation->SetDetailFocus(focus);
+  if (auto* animation = world().FindSystem<engine::AnimationSystem>()) animation->SetDetailFocus(focus);
 }
 
 void AIManager::OptimizeCars() { Cull(aiCars, static_cast<float>(aiCarDist)); }
