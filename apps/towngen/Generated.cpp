@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "apps/towngen/JsonText.h"
 #include "apps/towngen/Output.h"
@@ -22,14 +20,6 @@ std::string HashOf(const std::string& bytes) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
   return text;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string KeyOf(Root root, const std::string& relative) {
@@ -75,11 +65,7 @@ bool Generated::Write(const std::string& contentDir, const std::string& docsDir,
   }
   Json manifest{{"comment", "What towngen wrote last, a hash a file; the build's update keeps files that differ."},
                 {"files", hashes}};
-  // An unchanged manifest is left alone, as the files are: builds side by side
-  // (release and sanitizer) update one checkout while its tests read it.
-  const std::string text = WriteJson(manifest);
-  if (ReadFile(fs::path(contentDir) / kManifest) == text) return ok;
-  return WriteFile(contentDir, kManifest, text) && ok;
+  return WriteFile(contentDir, kManifest, WriteJson(manifest)) && ok;
 }
 
 }  // namespace towngen

@@ -32,8 +32,17 @@ size_t ArrayEnd(const std::string& text, size_t open) {
 
 }  // namespace
 
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 bool WriteFile(const std::string& folder, const std::string& relative, const std::string& text) {
   std::filesystem::path path = std::filesystem::path(folder) / relative;
+  if (ReadFile(path) == text) return true;
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -58,11 +67,9 @@ std::string SubScenesText(const std::vector<District>& districts) {
 bool WriteSubScenes(const std::string& folder, const std::vector<District>& districts) {
   std::filesystem::path path = std::filesystem::path(folder) / "build.json";
   std::string list = SubScenesText(districts);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return WriteFile(folder, "build.json", "{\n  \"subScenes\": " + list + "\n}\n");
-  std::stringstream read;
-  read << in.rdbuf();
-  std::string text = read.str();
+  std::optional<std::string> read = ReadFile(path);
+  if (!read) return WriteFile(folder, "build.json", "{\n  \"subScenes\": " + list + "\n}\n");
+  const std::string& text = *read;
   size_t key = text.find("\"subScenes\"");
   size_t open = key == std::string::npos ? key : text.find('[', key);
   size_t end = open == std::string::npos ? open : ArrayEnd(text, open);
@@ -70,9 +77,7 @@ bool WriteSubScenes(const std::string& folder, const std::vector<District>& dist
     std::fprintf(stderr, "towngen: %s has no \"subScenes\" list to fill\n", path.string().c_str());
     return false;
   }
-  std::string updated = text.substr(0, open) + list + text.substr(end);
-  if (updated == text) return true;  // unchanged: never cut a file the game may be reading
-  return WriteFile(folder, "build.json", updated);
+  return WriteFile(folder, "build.json", text.substr(0, open) + list + text.substr(end));
 }
 
 }  // namespace towngen

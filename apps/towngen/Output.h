@@ -1,5 +1,7 @@
 #pragma once
 // Writing the generated files into a content folder.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,13 @@
 
 namespace towngen {
 
+/// The bytes of a file; none when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
 /// Writes `text` to `folder`/`relative`, making folders on the way; false
-/// with a message on stderr when it cannot.
+/// with a message on stderr when it cannot. A file that already holds `text`
+/// is left alone: builds side by side (release and sanitizer) update one
+/// checkout while its tests read it, and a rewrite would cut it short for them.
 bool WriteFile(const std::string& folder, const std::string& relative, const std::string& text);
 
 /// Sets the "subScenes" list of the folder's build.json to the districts,
