@@ -7,8 +7,26 @@
 namespace engine {
 namespace {
 
+#ifndef SANDTOWN_INSTALLED_CONTENT
+#define SANDTOWN_INSTALLED_CONTENT "share/sandtown/content"
+#endif
+
+// An installed game keeps its content beside the program (bin/../share/...),
+// wherever the prefix was put; a program in a build folder reads the source
+// tree's content.
+std::string DefaultContentFolder() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    fs::path installed = program.parent_path().parent_path() / SANDTOWN_INSTALLED_CONTENT;
+    if (fs::is_regular_file(installed / "build.json", error)) return installed.string();
+  }
+  return SANDTOWN_SOURCE_DIR "/content";
+}
+
 struct RootState {
-  std::string path = SANDTOWN_SOURCE_DIR "/content";
+  std::string path = DefaultContentFolder();
   int generation = 0;
 };
 
