@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/sandtown/ConsoleOverlay.h"
 #include "apps/sandtown/Demo.h"
 #include "engine/audio/AudioBackends.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleSession.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/platform/RemoteSettings.h"
@@ -72,10 +74,27 @@ int Application::Run() {
 
   // What commands print is the only thing on standard output; their error
   // lines join the log (standard error and the log file) as they are written.
-  engine::Console console([](const std::string& line) { std::cout << line << '\n' << std::flush; },
-                          [](const std::string& line) { Log::Write(engine::LogLevel::Info, line); });
+  // The in-game console (a window only) shows both as well.
+  engine::ConsoleSession* shown = nullptr;
+  engine::Console console(
+      [&shown](const std::string& line) {
+        std::cout << line << '\n' << std::flush;
+        if (shown) shown->AddOutput(line);
+      },
+      [&shown](const std::string& line) {
+        Log::Write(engine::LogLevel::Info, line);
+        if (shown) shown->AddOutput(line);
+      });
+  engine::ConsoleSession session(console);
+  std::optional<ConsoleOverlay> overlay;
+  if (frontend_->interactive()) {
+    shown = &session;
+    frontend_->SetConsole(&session);
+    overlay.emplace(*world_, session);
+  }
   for (const CommandLineInput& c : options_.commands) console.Submit(c.text, c.source);
-  Loop(console);
+  Loop(console, overlay ? &*overlay : nullptr);
+  frontend_->SetConsole(nullptr);
   return console.failureCount() > 0 ? 1 : 0;
 }
 
@@ -163,7 +182,7 @@ std::optional<int64_t> Application::FrameLimit() const {
   return limit;
 }
 
-void Application::Loop(engine::Console& console) {
+void Application::Loop(engine::Console& console, ConsoleOverlay* overlay) {
   std::optional<int64_t> limit = FrameLimit();
   // Headless with nothing to do and no duration: the demo.
   std::optional<Demo> demo;
@@ -179,6 +198,7 @@ void Application::Loop(engine::Console& console) {
     if (limit && framesRun >= *limit) break;
     if (!limit && !frontend_->interactive() && !console.Busy() && (!demo || demo->done())) break;
     if (!frontend_->PumpEvents()) break;
+    if (overlay) overlay->Update();
     world_->Frame(frontend_->NextFrameTime());
     frontend_->Present();
     ++framesRun;

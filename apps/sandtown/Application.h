@@ -18,6 +18,8 @@ class World;
 
 namespace sandtown {
 
+class ConsoleOverlay;
+
 class Application {
  public:
   explicit Application(Options options);
@@ -36,7 +38,8 @@ class Application {
   void SetUpInput();
   bool LoadStartScene();
   void WarnAboutLongFrames() const;
-  void Loop(engine::Console& console);
+  /// Runs frames until the run ends; `overlay` (a window only) shows the in-game console.
+  void Loop(engine::Console& console, ConsoleOverlay* overlay);
   /// Headless with nothing to do and no duration: the demo plays.
   bool PlaysDemo() const;
   /// Frames to run before quitting, from --frames and --seconds.

@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace engine {
+class ConsoleSession;
 class GlContext;
 }  // namespace engine
 
@@ -26,6 +27,9 @@ class Frontend {
   virtual bool headless() const = 0;
   /// What the renderer draws every frame into (the window's GL context); null headless.
   virtual engine::GlContext* glContext() { return nullptr; }
+  /// The console the player opens over the game (the backquote key); a front
+  /// end without keys ignores it.
+  virtual void SetConsole(engine::ConsoleSession* /*session*/) {}
 };
 
 class HeadlessFrontend : public Frontend {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "apps/sandtown/Options.h"
+#include "engine/console/ConsoleSession.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/input/Input.h"
@@ -118,9 +120,10 @@ bool WindowFrontend::PumpEvents() {
   return !window_->CloseRequested();
 }
 
-// The game asks for the pointer (mouse look); SDL hides it and reports motion only.
+// The game asks for the pointer (mouse look); SDL hides it and reports motion
+// only. The open console frees it.
 void WindowFrontend::UpdateCursorLock() {
-  const bool wanted = engine::Input::CursorLocked();
+  const bool wanted = engine::Input::CursorLocked() && !(console_ && console_->open());
   if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
   if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0) return;
   Log::Warning("the pointer cannot be held for mouse look: ", SDL_GetError());
@@ -139,6 +142,7 @@ void WindowFrontend::WaitForFocus() {
 
 void WindowFrontend::Handle(const SDL_Event& event) {
   window_->HandleEvent(event);
+  if (HandleConsole(event)) return;
   // While a text field is edited the keys type: W walks no one and Q switches
   // no weapon. Releases still pass (nothing stays held), and Return, which
   // the cheat app's field also reads as its enter key.
@@ -149,6 +153,57 @@ void WindowFrontend::Handle(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) HandleKey(event.key);
   for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
   input_.FeedTiltFromKeys();
+}
+
+namespace {
+
+std::optional<engine::ConsoleSession::EditKey> ConsoleKey(SDL_Scancode scancode) {
+  using Edit = engine::ConsoleSession::EditKey;
+  switch (scancode) {
+    case SDL_SCANCODE_BACKSPACE: return Edit::Backspace;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Edit::Submit;
+    case SDL_SCANCODE_UP: return Edit::HistoryUp;
+    case SDL_SCANCODE_DOWN: return Edit::HistoryDown;
+    case SDL_SCANCODE_TAB: return Edit::Complete;
+    case SDL_SCANCODE_PAGEUP: return Edit::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Edit::PageDown;
+    case SDL_SCANCODE_ESCAPE: return Edit::Close;
+    default: return std::nullopt;
+  }
+}
+
+bool IsInputEvent(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_CONTROLLERAXISMOTION: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The backquote key opens and closes the console. While it is open it takes
+// every key, text, pointer and controller event, so typing never walks or
+// fires; opening releases what the game held, so nothing stays pressed.
+bool WindowFrontend::HandleConsole(const SDL_Event& event) {
+  if (!console_) return false;
+  const bool toggle = event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+                      event.key.keysym.scancode == SDL_SCANCODE_GRAVE;
+  if (toggle) {
+    console_->Toggle();
+    if (console_->open()) input_.ReleaseAll();
+    UpdateTextInput();  // at once: the keys after it type
+    return true;
+  }
+  if (!console_->open() || !IsInputEvent(event.type)) return false;
+  if (event.type == SDL_TEXTINPUT) console_->Type(event.text.text);
+  if (event.type == SDL_KEYDOWN)
+    if (auto edit = ConsoleKey(event.key.keysym.scancode)) console_->Press(*edit);
+  return true;
 }
 
 void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
@@ -177,7 +232,7 @@ void WindowFrontend::UpdateScreenSize() {
 }
 
 void WindowFrontend::UpdateTextInput() {
-  const bool wanted = engine::TextInput::wanted();
+  const bool wanted = engine::TextInput::wanted() || (console_ && console_->open());
   if (wanted == typing_) return;
   typing_ = wanted;
   wanted ? SDL_StartTextInput() : SDL_StopTextInput();

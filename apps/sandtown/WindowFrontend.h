@@ -2,7 +2,9 @@
 // The game in a desktop window: SDL events go to the input (keys, mouse,
 // touches, controllers, typed text for input fields), frames last as long as
 // they really take, and the renderer draws into the window's GL context.
-// F11 switches fullscreen, F3 the debug view.
+// F11 switches fullscreen, F3 the debug view, the backquote key the console:
+// while it is open the keys type into it and nothing reaches the game, the
+// pointer is free, and the game finds every key released.
 //
 // Settings, from window.json in the config folder when the player has one
 // (F11 writes it there, so the choice of fullscreen survives a new version
@@ -19,6 +21,7 @@
 #include "engine/input/SdlInput.h"
 
 namespace engine {
+class ConsoleSession;
 class GlWindow;
 }  // namespace engine
 
@@ -52,11 +55,14 @@ class WindowFrontend final : public Frontend {
   bool interactive() const override { return true; }
   bool headless() const override { return false; }
   engine::GlContext* glContext() override;
+  void SetConsole(engine::ConsoleSession* session) override { console_ = session; }
 
  private:
   WindowFrontend(std::unique_ptr<engine::GlWindow> window, const FrontendSettings& settings);
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
+  /// True when the console took the event.
+  bool HandleConsole(const SDL_Event& event);
   void UpdateScreenSize();
   void UpdateTextInput();
   void UpdateCursorLock();
@@ -69,6 +75,7 @@ class WindowFrontend final : public Frontend {
   std::chrono::steady_clock::time_point lastFrame_;
   bool firstFrame_ = true;
   bool typing_ = false;
+  engine::ConsoleSession* console_ = nullptr;
 };
 
 }  // namespace sandtown

@@ -77,4 +77,10 @@ const ConsoleTarget* ConsoleTarget::Find(std::string_view name) {
   return it == registry.targets.end() ? nullptr : it->get();
 }
 
+std::vector<std::string> ConsoleTarget::Names() {
+  std::vector<std::string> names;
+  for (const auto& target : TheTargetRegistry().targets) names.push_back(target->Name());
+  return names;
+}
+
 }  // namespace engine

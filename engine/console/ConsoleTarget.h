@@ -49,6 +49,8 @@ class ConsoleTarget {
   static ConsoleTarget& Register(std::string name);
   static void Unregister(std::string_view name);
   static const ConsoleTarget* Find(std::string_view name);
+  /// Every target's name, in the order they were registered.
+  static std::vector<std::string> Names();
 
  private:
   std::string name_;

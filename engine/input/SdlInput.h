@@ -50,6 +50,9 @@ class SdlInput {
   void Handle(const SDL_Event& event);
   /// Text typed since the last call (UTF-8 pieces, oldest first).
   std::vector<std::string> TakeText();
+  /// Lets go of every key, button, touch and drag held (the window lost the
+  /// focus, or something else takes the keys for a while).
+  void ReleaseAll();
 
   /// A controller stick or trigger drives these virtual axes (SDL's y axes
   /// point down: `invert` makes up positive). Replaces the axis' mapping.
@@ -79,7 +82,6 @@ class SdlInput {
   void HandleControllerAxis(const SDL_ControllerAxisEvent& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void PressKey(Key key, bool down);
-  void ReleaseAll();
   int FingerId(SDL_FingerID finger);
 
   int width_ = 1280;
