@@ -89,12 +89,12 @@ int Application::Run() {
   std::optional<ConsoleOverlay> overlay;
   if (frontend_->interactive()) {
     shown = &session;
-    frontend_->SetConsole(&session);
+    frontend_->router().SetConsole(&session);
     overlay.emplace(*world_, session);
   }
   for (const CommandLineInput& c : options_.commands) console.Submit(c.text, c.source);
   Loop(console, overlay ? &*overlay : nullptr);
-  frontend_->SetConsole(nullptr);
+  frontend_->router().SetConsole(nullptr);
   return console.failureCount() > 0 ? 1 : 0;
 }
 

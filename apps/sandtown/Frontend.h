@@ -4,8 +4,9 @@
 // waiting on real time). The loop asks it for events and frame lengths.
 #include <memory>
 
+#include "apps/sandtown/InputRouter.h"
+
 namespace engine {
-class ConsoleSession;
 class GlContext;
 }  // namespace engine
 
@@ -27,9 +28,16 @@ class Frontend {
   virtual bool headless() const = 0;
   /// What the renderer draws every frame into (the window's GL context); null headless.
   virtual engine::GlContext* glContext() { return nullptr; }
-  /// The console the player opens over the game (the backquote key); a front
-  /// end without keys ignores it.
-  virtual void SetConsole(engine::ConsoleSession* /*session*/) {}
+
+  /// Where input events go: the window's own, or a replay's.
+  InputRouter& router() { return router_; }
+  /// A replay plays the recorded input: the window's keys and pointer are
+  /// left out (closing and focusing the window still work).
+  void MuteInput(bool muted) { inputMuted_ = muted; }
+
+ protected:
+  InputRouter router_;
+  bool inputMuted_ = false;
 };
 
 class HeadlessFrontend : public Frontend {

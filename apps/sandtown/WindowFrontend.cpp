@@ -6,15 +6,12 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <thread>
 
 #include "apps/sandtown/Options.h"
-#include "engine/console/ConsoleSession.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/input/Input.h"
-#include "engine/render/DebugView.h"
 #include "engine/render/GlWindow.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/TextInput.h"
@@ -93,7 +90,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const Options& options, con
 
 WindowFrontend::WindowFrontend(std::unique_ptr<engine::GlWindow> window, const FrontendSettings& settings)
     : window_(std::move(window)), settings_(settings) {
-  input_.OpenDevices();
+  router_.input().OpenDevices();
   UpdateScreenSize();
   SDL_StopTextInput();  // SDL starts with it on; fields switch it on when edited
   Log::Info("window ", window_->Width(), " x ", window_->Height(), (settings_.vsync ? ", vsync" : ""),
@@ -101,7 +98,7 @@ WindowFrontend::WindowFrontend(std::unique_ptr<engine::GlWindow> window, const F
 }
 
 WindowFrontend::~WindowFrontend() {
-  input_.CloseDevices();
+  router_.input().CloseDevices();
   window_.reset();
   SDL_Quit();  // SDL's own connections (the desktop bus) go with it
 }
@@ -123,7 +120,7 @@ bool WindowFrontend::PumpEvents() {
 // The game asks for the pointer (mouse look); SDL hides it and reports motion
 // only. The open console frees it.
 void WindowFrontend::UpdateCursorLock() {
-  const bool wanted = engine::Input::CursorLocked() && !(console_ && console_->open());
+  const bool wanted = engine::Input::CursorLocked() && !router_.consoleOpen();
   if (wanted == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
   if (SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE) == 0) return;
   Log::Warning("the pointer cannot be held for mouse look: ", SDL_GetError());
@@ -142,97 +139,24 @@ void WindowFrontend::WaitForFocus() {
 
 void WindowFrontend::Handle(const SDL_Event& event) {
   window_->HandleEvent(event);
-  if (HandleConsole(event)) return;
-  // While a text field is edited the keys type: W walks no one and Q switches
-  // no weapon. Releases still pass (nothing stays held), and Return, which
-  // the cheat app's field also reads as its enter key.
-  const bool typed = event.type == SDL_KEYDOWN && engine::TextInput::wanted() &&
-                     event.key.keysym.scancode != SDL_SCANCODE_RETURN &&
-                     event.key.keysym.scancode != SDL_SCANCODE_KP_ENTER;
-  if (!typed) input_.Handle(event);
-  if (event.type == SDL_KEYDOWN) HandleKey(event.key);
-  for (const std::string& text : input_.TakeText()) engine::TextInput::Push(text);
-  input_.FeedTiltFromKeys();
-}
-
-namespace {
-
-std::optional<engine::ConsoleSession::EditKey> ConsoleKey(SDL_Scancode scancode) {
-  using Edit = engine::ConsoleSession::EditKey;
-  switch (scancode) {
-    case SDL_SCANCODE_BACKSPACE: return Edit::Backspace;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Edit::Submit;
-    case SDL_SCANCODE_UP: return Edit::HistoryUp;
-    case SDL_SCANCODE_DOWN: return Edit::HistoryDown;
-    case SDL_SCANCODE_TAB: return Edit::Complete;
-    case SDL_SCANCODE_PAGEUP: return Edit::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return Edit::PageDown;
-    case SDL_SCANCODE_ESCAPE: return Edit::Close;
-    default: return std::nullopt;
-  }
-}
-
-bool IsInputEvent(Uint32 type) {
-  switch (type) {
-    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_TEXTEDITING:
-    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
-    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
-    case SDL_CONTROLLERAXISMOTION: case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
-      return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
-// The backquote key opens and closes the console. While it is open it takes
-// every key, text, pointer and controller event, so typing never walks or
-// fires; opening releases what the game held, so nothing stays pressed.
-bool WindowFrontend::HandleConsole(const SDL_Event& event) {
-  if (!console_) return false;
-  const bool toggle = event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-                      event.key.keysym.scancode == SDL_SCANCODE_GRAVE;
-  if (toggle) {
-    console_->Toggle();
-    if (console_->open()) input_.ReleaseAll();
-    UpdateTextInput();  // at once: the keys after it type
-    return true;
-  }
-  if (!console_->open() || !IsInputEvent(event.type)) return false;
-  if (event.type == SDL_TEXTINPUT) console_->Type(event.text.text);
-  if (event.type == SDL_KEYDOWN)
-    if (auto edit = ConsoleKey(event.key.keysym.scancode)) console_->Press(*edit);
-  return true;
-}
-
-void WindowFrontend::HandleKey(const SDL_KeyboardEvent& key) {
-  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F11) {
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11) {
     window_->ToggleFullscreen();
     settings_.fullscreen = window_->Fullscreen();
     settings_.SavePlayerFile();  // the player's copy, read before the game's next time
   }
-  if (key.repeat == 0 && key.keysym.scancode == SDL_SCANCODE_F3) engine::DebugView::Toggle();
-  if (!engine::TextInput::wanted()) return;
-  // Editing keys reach the field being edited as control characters.
-  switch (key.keysym.scancode) {
-    case SDL_SCANCODE_BACKSPACE: engine::TextInput::Push("\b"); break;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: engine::TextInput::Push("\n"); break;
-    case SDL_SCANCODE_ESCAPE: engine::TextInput::Push("\x1b"); break;
-    default: break;
-  }
+  if (!inputMuted_) router_.Handle(event);
+  UpdateTextInput();  // at once: after the backquote key the next keys type
 }
 
 void WindowFrontend::UpdateScreenSize() {
   const int width = window_->Width(), height = window_->Height();
   if (width <= 0 || height <= 0) return;  // minimised
-  input_.SetWindowSize(width, height);
+  router_.input().SetWindowSize(width, height);
   if (width != engine::Screen::width() || height != engine::Screen::height()) engine::Screen::SetSize(width, height);
 }
 
 void WindowFrontend::UpdateTextInput() {
-  const bool wanted = engine::TextInput::wanted() || (console_ && console_->open());
+  const bool wanted = engine::TextInput::wanted() || router_.consoleOpen();
   if (wanted == typing_) return;
   typing_ = wanted;
   wanted ? SDL_StartTextInput() : SDL_StopTextInput();

@@ -18,10 +18,8 @@
 #include <string>
 
 #include "apps/sandtown/Frontend.h"
-#include "engine/input/SdlInput.h"
 
 namespace engine {
-class ConsoleSession;
 class GlWindow;
 }  // namespace engine
 
@@ -55,14 +53,10 @@ class WindowFrontend final : public Frontend {
   bool interactive() const override { return true; }
   bool headless() const override { return false; }
   engine::GlContext* glContext() override;
-  void SetConsole(engine::ConsoleSession* session) override { console_ = session; }
 
  private:
   WindowFrontend(std::unique_ptr<engine::GlWindow> window, const FrontendSettings& settings);
   void Handle(const SDL_Event& event);
-  void HandleKey(const SDL_KeyboardEvent& key);
-  /// True when the console took the event.
-  bool HandleConsole(const SDL_Event& event);
   void UpdateScreenSize();
   void UpdateTextInput();
   void UpdateCursorLock();
@@ -70,12 +64,10 @@ class WindowFrontend final : public Frontend {
   void WaitForFocus();
 
   std::unique_ptr<engine::GlWindow> window_;
-  engine::SdlInput input_;
   FrontendSettings settings_;
   std::chrono::steady_clock::time_point lastFrame_;
   bool firstFrame_ = true;
   bool typing_ = false;
-  engine::ConsoleSession* console_ = nullptr;
 };
 
 }  // namespace sandtown
