@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "apps/sandtown/ConsoleOverlay.h"
 #include "apps/sandtown/Demo.h"
+#include "apps/sandtown/Recorder.h"
+#include "apps/sandtown/Recording.h"
+#include "apps/sandtown/Replayer.h"
 #include "engine/audio/AudioBackends.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleSession.h"
 #include "engine/ui/Screen.h"
 #include "engine/content/ContentRoot.h"
@@ -20,6 +25,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -29,11 +35,27 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
 #include "game/player/PlayerCommands.h"
 
 namespace sandtown {
 
 using engine::Log;
+
+namespace {
+
+// For the tests of crash recordings: a crash on purpose, said with its frame
+// so that a replay can be seen to reach the same one.
+void RegisterCrashCommand() {
+  engine::ConsoleCommands::Register("crash", "crash", "crashes the game on purpose (tests of crash recordings)",
+                                    [](engine::Console&, const std::vector<engine::Token>&) {
+                                      Log::Error("crash: crashing on purpose after frame ",
+                                                 engine::Time::frameCount());
+                                      std::raise(SIGSEGV);
+                                    });
+}
+
+}  // namespace
 
 Application::Application(Options options) : options_(std::move(options)) {}
 
@@ -52,9 +74,23 @@ Application::~Application() {
 }
 
 int Application::Run() {
+  std::optional<Recording> replay;
+  if (!options_.replayFile.empty()) {
+    std::string error;
+    replay = recording::Read(options_.replayFile, error);
+    if (!replay) {
+      std::cerr << "sandtown: --replay: " << error << '\n';
+      return 2;
+    }
+    options_.seed = replay->header.seed;
+    options_.scene = replay->header.scene;
+    options_.width = replay->header.width;
+    options_.height = replay->header.height;
+  }
   SetUpFolders();
   frontend_ = CreateFrontend(options_);
-  if (PlaysDemo() && UseScratchFolders()) Log::SetFile(engine::Paths::DataDir() + "/sandtown.log");
+  if ((PlaysDemo() || replay) && UseScratchFolders()) Log::SetFile(engine::Paths::DataDir() + "/sandtown.log");
+  if (replay) StartAsRecorded(*replay);
   LoadPrefs();
   engine::DesktopOpener::SetHeadless(frontend_->headless());
   if (!options_.contentDir.empty()) engine::ContentRoot::Set(options_.contentDir);
@@ -71,6 +107,7 @@ int Application::Run() {
   SetUpInput();
   if (!LoadStartScene()) return 1;
   game::RegisterPlayerCommands();  // listed by help from the start; they answer once the town has a player
+  RegisterCrashCommand();
 
   // What commands print is the only thing on standard output; their error
   // lines join the log (standard error and the log file) as they are written.
@@ -87,15 +124,24 @@ int Application::Run() {
       });
   engine::ConsoleSession session(console);
   std::optional<ConsoleOverlay> overlay;
-  if (frontend_->interactive()) {
+  if (frontend_->interactive() || replay) {
     shown = &session;
-    frontend_->router().SetConsole(&session);
-    overlay.emplace(*world_, session);
+    frontend_->router().SetConsole(&session);  // a replay types into it as the player did
+    if (frontend_->interactive()) overlay.emplace(*world_, session);
   }
-  for (const CommandLineInput& c : options_.commands) console.Submit(c.text, c.source);
-  Loop(console, overlay ? &*overlay : nullptr);
+  int status = 0;
+  if (replay) {
+    status = Replay(std::move(*replay), console, overlay ? &*overlay : nullptr) ? 0 : 1;
+  } else {
+    if (!StartRecording(console)) return 1;
+    for (const CommandLineInput& c : options_.commands) console.Submit(c.text, c.source);
+    Loop(console, overlay ? &*overlay : nullptr);
+    status = console.failureCount() > 0 ? 1 : 0;
+  }
   frontend_->router().SetConsole(nullptr);
-  return console.failureCount() > 0 ? 1 : 0;
+  frontend_->router().SetObserver(nullptr);
+  recorder_.reset();
+  return status;
 }
 
 void Application::SetUpFolders() {
@@ -168,7 +214,7 @@ void Application::WarnAboutLongFrames() const {
 }
 
 bool Application::PlaysDemo() const {
-  return !frontend_->interactive() && !FrameLimit() && options_.commands.empty();
+  return !frontend_->interactive() && !FrameLimit() && options_.commands.empty() && options_.replayFile.empty();
 }
 
 std::optional<int64_t> Application::FrameLimit() const {
@@ -188,6 +234,7 @@ void Application::Loop(engine::Console& console, ConsoleOverlay* overlay) {
   std::optional<Demo> demo;
   if (PlaysDemo()) demo.emplace(console);
   int64_t framesRun = 0;
+  std::pair<int, int> screen{options_.width, options_.height};
   while (true) {
     console.Update();
     if (demo) {
@@ -198,13 +245,65 @@ void Application::Loop(engine::Console& console, ConsoleOverlay* overlay) {
     if (limit && framesRun >= *limit) break;
     if (!limit && !frontend_->interactive() && !console.Busy() && (!demo || demo->done())) break;
     if (!frontend_->PumpEvents()) break;
+    if (std::pair(engine::Screen::width(), engine::Screen::height()) != screen) {
+      screen = {engine::Screen::width(), engine::Screen::height()};
+      recorder_->Screen(screen.first, screen.second);
+    }
     if (overlay) overlay->Update();
-    world_->Frame(frontend_->NextFrameTime());
+    const float frameTime = frontend_->NextFrameTime();
+    world_->Frame(frameTime);
+    recorder_->Frame(frameTime, *world_);
     frontend_->Present();
     ++framesRun;
   }
   if (console.Busy() && !console.quitRequested())
     Log::Info("the run ended after ", framesRun, " frames with console commands left");
+}
+
+void Application::StartAsRecorded(const Recording& recording) {
+  for (const EmbeddedFile& file : recording.header.files) {
+    const std::string folder = file.folder == "config" ? engine::Paths::ConfigDir() : engine::Paths::DataDir();
+    engine::Paths::WriteFileAtomically(folder + "/" + file.name, file.bytes);
+  }
+  Log::Info("replay: ", options_.replayFile, " (seed ", options_.seed, ", scene ", options_.scene, ", ",
+            recording.header.files.size(), " saved files)");
+  if (recording.header.build != Recorder::BuildIdentity())
+    Log::Warning("replay: recorded by another build of the game (", recording.header.build, "): it may go its own way");
+  if (recording.header.content != Recorder::ContentDigest())
+    Log::Warning("replay: recorded with other content: it may go its own way");
+}
+
+bool Application::StartRecording(engine::Console& console) {
+  recorder_ = std::make_unique<Recorder>(Recorder::HeaderFor(options_), options_.recordFile);
+  if (!recorder_->ok()) return false;
+  if (!options_.recordFile.empty()) Log::Info("recording the game into ", options_.recordFile);
+  // Lines typed into the in-game console are recorded as the keys that typed them.
+  console.ObserveSubmissions([this](const std::string& line, const std::string& source) {
+    if (source != engine::ConsoleSession::kSource) recorder_->Command(line, source);
+  });
+  frontend_->router().SetObserver([this](const SDL_Event& event) { recorder_->Event(event); });
+  frontend_->onSaveRecording = [this] { SaveRecordingAndScreenshot(); };
+  return true;
+}
+
+void Application::SaveRecordingAndScreenshot() {
+  const std::string stem = engine::Paths::DataDir() + "/recordings/game-" + Recorder::Stamp();
+  if (!recorder_->SaveCopy(stem + ".recording")) return;
+  std::string error;
+  engine::RenderSystem* renderer = engine::RenderSystem::Of(*world_);
+  auto picture = renderer ? renderer->Capture(error) : std::nullopt;
+  if (!picture || !engine::Screenshot::Save(*picture, stem + ".png"))
+    Log::Warning("no screenshot beside the recording: ", picture ? "it could not be written" : error);
+}
+
+bool Application::Replay(Recording recording, engine::Console& console, ConsoleOverlay* overlay) {
+  frontend_->MuteInput(true);
+  Replayer replayer(std::move(recording), *world_, *frontend_, console);
+  while (!console.quitRequested() && replayer.Step()) {
+    if (overlay) overlay->Update();
+    frontend_->Present();
+  }
+  return replayer.Finish();
 }
 
 }  // namespace sandtown

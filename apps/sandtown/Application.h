@@ -19,6 +19,8 @@ class World;
 namespace sandtown {
 
 class ConsoleOverlay;
+class Recorder;
+struct Recording;
 
 class Application {
  public:
@@ -40,6 +42,15 @@ class Application {
   void WarnAboutLongFrames() const;
   /// Runs frames until the run ends; `overlay` (a window only) shows the in-game console.
   void Loop(engine::Console& console, ConsoleOverlay* overlay);
+  /// Plays the recording back; true when every digest matched.
+  bool Replay(Recording recording, engine::Console& console, ConsoleOverlay* overlay);
+  /// The seed, start scene and screen size of the recording, and its saved
+  /// game and preferences in fresh folders.
+  void StartAsRecorded(const Recording& recording);
+  /// From here on the game is recorded (into --record's file, or kept for F9 and crashes).
+  bool StartRecording(engine::Console& console);
+  /// F9: the game so far and a screenshot, side by side in recordings/.
+  void SaveRecordingAndScreenshot();
   /// Headless with nothing to do and no duration: the demo plays.
   bool PlaysDemo() const;
   /// Frames to run before quitting, from --frames and --seconds.
@@ -51,6 +62,7 @@ class Application {
   std::unique_ptr<EngineServices> services_;
   InputService input_;
   AdvertisingService ads_;
+  std::unique_ptr<Recorder> recorder_;
   std::string scratchDir_;  // the demo's own data and config folders, if it made them
 };
 

@@ -44,7 +44,7 @@ void SetText(engine::Text& text, std::string value) {
 }  // namespace
 
 void ConsoleOverlay::Build() {
-  engine::SceneObject* root = world_.CreateObject("ConsoleOverlay");
+  engine::SceneObject* root = world_.CreateObject(kRootName);
   world_.DontDestroyOnLoad(*root);
   engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortingOrder = kAboveEverything;

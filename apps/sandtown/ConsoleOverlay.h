@@ -16,6 +16,8 @@ namespace sandtown {
 
 class ConsoleOverlay {
  public:
+  static constexpr const char* kRootName = "ConsoleOverlay";
+
   ConsoleOverlay(engine::World& world, const engine::ConsoleSession& session) : world_(world), session_(session) {}
 
   /// Shows what the session holds while it is open; hides the view when closed.

@@ -2,6 +2,7 @@
 // What the game runs in: a window on the desktop (SDL, OpenGL, OpenAL; it comes
 // with the front end) or nothing at all (headless: fixed frame length, no
 // waiting on real time). The loop asks it for events and frame lengths.
+#include <functional>
 #include <memory>
 
 #include "apps/sandtown/InputRouter.h"
@@ -34,6 +35,8 @@ class Frontend {
   /// A replay plays the recorded input: the window's keys and pointer are
   /// left out (closing and focusing the window still work).
   void MuteInput(bool muted) { inputMuted_ = muted; }
+  /// The key that saves the game so far as a recording (F9 in the window).
+  std::function<void()> onSaveRecording;
 
  protected:
   InputRouter router_;

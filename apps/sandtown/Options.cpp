@@ -63,6 +63,8 @@ bool ApplyValue(const std::string& name, const std::string& value, Options& o, s
   if (name == "--content") return IsFolder(value) ? (o.contentDir = value, true) : bad("a folder");
   if (name == "--data-dir") return !value.empty() ? (o.dataDir = value, true) : bad("a folder");
   if (name == "--config-dir") return !value.empty() ? (o.configDir = value, true) : bad("a folder");
+  if (name == "--record") return !value.empty() ? (o.recordFile = value, true) : bad("a file to record into");
+  if (name == "--replay") return !value.empty() ? (o.replayFile = value, true) : bad("a recording");
   if (name == "--size") return ParseSize(value, o.width, o.height) || bad("a size WIDTHxHEIGHT such as 1280x720");
   error = "unknown option '" + name + "' (see --help)";
   return false;
@@ -80,7 +82,8 @@ void ApplyFlag(const std::string& name, Options& o) {
 
 const char* const kValueOptions[] = {"--seed",    "--frame-time", "--seconds",  "--frames",
                                      "--scene",   "--exec",       "--script",   "--content",
-                                     "--data-dir", "--config-dir", "--size"};
+                                     "--data-dir", "--config-dir", "--size",   "--record",
+                                     "--replay"};
 
 bool TakesValue(const std::string& name) {
   for (const char* o : kValueOptions)
@@ -130,6 +133,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     if (!ApplyValue(name, value, o, error)) return false;
   }
+  if (!o.replayFile.empty()) {
+    // A replay plays what was recorded, from the recorded start, in folders
+    // of its own: it never changes the player's saved game.
+    const char* clash = !o.commands.empty() ? "--exec and --script" : !o.recordFile.empty() ? "--record"
+                        : !o.dataDir.empty() || !o.configDir.empty() ? "--data-dir and --config-dir" : nullptr;
+    if (clash) {
+      error = std::string("--replay plays the recorded game as it was: it takes no ") + clash;
+      return false;
+    }
+  }
   out = std::move(o);
   return true;
 }
@@ -156,6 +169,11 @@ Options:
   --data-dir DIR         persistent data folder (default: the XDG data folder)
   --config-dir DIR       folder of the preferences (default: the XDG config folder)
   --size WIDTHxHEIGHT    screen size in pixels (default 1280x720)
+  --record FILE          record the game into FILE: its start, every input and
+                         console line and frame time, and digests of its state
+  --replay FILE          play a recording back (headless or in a window) and stop
+                         at the first frame whose state differs from it; the seed,
+                         start scene and screen size are the recording's
   --help                 print this text
   --version              print the version
 
@@ -164,8 +182,12 @@ run in the order given; type `help` as a command for the list of commands.
 Standard output carries only what commands print; the log goes to standard
 error and to sandtown.log in the data folder.
 
+Without --record a game is still kept in memory: F9 in the window, or a crash,
+writes it so far into recordings/ in the data folder, for --replay.
+
 Exit status: 0 when everything ran, 1 when a command failed or an expectation
-did not hold (or the start scene did not load), 2 for a bad command line.
+did not hold (or the start scene did not load, or a replay differed from its
+recording), 2 for a bad command line or an unreadable recording.
 )";
 }
 

@@ -23,6 +23,8 @@ struct Options {
   std::string contentDir;
   std::string dataDir;
   std::string configDir;
+  std::string recordFile;  // --record: where the game's recording goes
+  std::string replayFile;  // --replay: the recording to play back
   int width = 1280;
   int height = 720;
   bool help = false;

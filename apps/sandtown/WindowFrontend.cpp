@@ -144,6 +144,9 @@ void WindowFrontend::Handle(const SDL_Event& event) {
     settings_.fullscreen = window_->Fullscreen();
     settings_.SavePlayerFile();  // the player's copy, read before the game's next time
   }
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F9 &&
+      onSaveRecording)
+    onSaveRecording();
   if (!inputMuted_) router_.Handle(event);
   UpdateTextInput();  // at once: after the backquote key the next keys type
 }

@@ -12,6 +12,7 @@ Console::Console(Writer print, Writer error) : print_(std::move(print)), error_(
 void Console::Submit(std::string line, std::string source) {
   size_t first = line.find_first_not_of(" \t\r\n");
   if (first == std::string::npos || line[first] == '#') return;
+  if (observer_) observer_(line, source);
   queue_.push_back({std::move(line), std::move(source)});
 }
 

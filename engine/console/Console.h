@@ -23,6 +23,10 @@ class Console {
   /// skipped. `source` (such as "tour.txt:12") is named in its error lines.
   void Submit(std::string line, std::string source = "");
 
+  /// Sees every line as it is queued, with its source (a game's recorder).
+  using SubmitObserver = std::function<void(const std::string& line, const std::string& source)>;
+  void ObserveSubmissions(SubmitObserver observer) { observer_ = std::move(observer); }
+
   /// Runs queued lines, in order, until one waits for frames or none is left.
   void Update();
 
@@ -56,6 +60,7 @@ class Console {
 
   Writer print_;
   Writer error_;
+  SubmitObserver observer_;
   std::deque<Line> queue_;
   Line current_;
   std::function<bool()> waitDone_;

@@ -65,7 +65,7 @@ void ConsoleSession::Submit() {
   if (history_.empty() || history_.back() != line) history_.push_back(line);
   KeepNewest(history_, kKeptHistory);
   historyIndex_ = history_.size();
-  console_.Submit(line, "console");
+  console_.Submit(line, kSource);
 }
 
 void ConsoleSession::Complete() {

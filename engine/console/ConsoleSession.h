@@ -19,6 +19,8 @@ class ConsoleSession {
   enum class EditKey { Backspace, Submit, HistoryUp, HistoryDown, Complete, PageUp, PageDown, Close };
   static constexpr size_t kKeptLines = 500;
   static constexpr size_t kKeptHistory = 100;
+  /// The source the lines typed here are queued under.
+  static constexpr const char* kSource = "console";
 
   explicit ConsoleSession(Console& console) : console_(console) {}
 

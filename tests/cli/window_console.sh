@@ -1,6 +1,8 @@
 # The console in the window: the backquote key opens it over the game, a typed
 # line runs and prints, keys typed into it never reach the game (holding W
-# walks no one), and once it is closed the keys move the player again.
+# walks no one), and once it is closed the keys move the player again. The
+# game is recorded as it is played, and the recording replays headless to the
+# same state.
 # Needs Xvfb and xdotool (tools/debian-packages.txt); skipped without them.
 source "$(dirname "$0")/common.bash"
 for tool in Xvfb xdotool; do
@@ -24,9 +26,10 @@ export DISPLAY=:$(cat "$WORK/display")
 # suppressed); the game's own memory is leak-checked by every headless run.
 [[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 
-# The start position comes from the command line, once the player stands.
-"$SANDTOWN" --data-dir "$WORK/data" --config-dir "$WORK/config" --scene 3 \
-  --exec "wait 2" --exec "get @Player.transform.position" >"$OUT" 2>"$ERR" &
+# The start position comes from the command line, once the player stands and
+# past the recording's first digest.
+"$SANDTOWN" --data-dir "$WORK/data" --config-dir "$WORK/config" --scene 3 --record "$WORK/window.recording" \
+  --exec "wait 2" --exec "frames 150" --exec "get @Player.transform.position" >"$OUT" 2>"$ERR" &
 GAME=$!
 lines() { [[ $(wc -l <"$OUT") -ge $1 ]]; }
 await lines 1
@@ -79,3 +82,10 @@ wait $GAME
 STATUS=$?
 GAME=
 expect_status 1  # the unknown command counts as a failure of the run
+
+grep -q '^D ' "$WORK/window.recording" || fail "the recording holds no digest"
+live_money=$(sed -n 2p "$OUT")
+"$SANDTOWN" --headless --replay "$WORK/window.recording" >"$OUT" 2>"$ERR"
+STATUS=$?
+expect_status 0
+[[ $(sed -n 2p "$OUT") == "$live_money" ]] || fail "the replay's console printed otherwise"
