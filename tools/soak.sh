@@ -8,6 +8,7 @@
 # that brings (and drives off from them), lowers the wanted level again, and
 # dies and starts again. Fails on a crash, on any error
 # line, or when resident memory grows more than 5 % from hour 1 to the last.
+# The run is recorded, and its replay must reach the same state at every digest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 hours=${1:-10}
@@ -117,7 +118,7 @@ CHAOS
 start=$SECONDS
 status=0
 "$game" --headless --scene 3 --frame-time 0.0166667 --data-dir "$work/data" --config-dir "$work/config" \
-  --script "$work/soak.txt" >"$work/out" 2>"$work/err" || status=$?
+  --record "$work/soak.recording" --script "$work/soak.txt" >"$work/out" 2>"$work/err" || status=$?
 
 printf '%-5s' hour; printf ' %9s' "${fields[@]}"; echo
 # Each "hour N" line is followed by the figures, one a line.
@@ -136,3 +137,11 @@ table | awk '{h = $1; r[h] = $7} END{
   first = r[1]; last = r[h]; growth = first > 0 ? (last - first) / first * 100 : 0
   printf "soak: resident memory %.1f MB at hour 1, %.1f MB at hour %d (%+.1f %%)\n", first, last, h, growth
   exit growth > 5}'
+
+start=$SECONDS
+if ! "$game" --headless --replay "$work/soak.recording" >/dev/null 2>"$work/replay.err"; then
+  echo "soak: the replay of the run went its own way:" >&2
+  grep -E '^error|replay' "$work/replay.err" | head -5 >&2
+  exit 1
+fi
+echo "soak: $(grep -c '^D ' "$work/soak.recording") digests of the run replayed alike in $((SECONDS - start)) s"

@@ -2,7 +2,7 @@
 # launch to the town, pressing the menu's play button on the way.
 source "$(dirname "$0")/common.bash"
 
-run --headless
+run --headless --record "$WORK/demo.recording"
 expect_status 0
 expected=("scene 0 Start" "scene 1 Boot" "scene 2 Menu" "press play" "loading screen" "scene 3 Town")
 # The loading screen leaves once a FirstLoad of the town has run.
@@ -22,6 +22,14 @@ if [[ " ${expected[*]} " == *" town ready "* ]]; then
 fi
 
 first=$(cat "$OUT")
+
+# Recorded, the demo replays to the same state: every digest matches, and the
+# tour's commands print what they printed (the demo's own step lines aside).
+"$SANDTOWN" --headless --replay "$WORK/demo.recording" >"$OUT" 2>"$ERR"
+STATUS=$?
+expect_status 0
+[[ $(cat "$OUT") == "$(tail -n +$((${#expected[@]} + 1)) <<<"$first")" ]] || fail "the replayed tour printed otherwise"
+[[ $(grep -c '^D ' "$WORK/demo.recording") -gt 10 ]] || fail "the demo's recording holds few digests"
 # A fresh machine again: the first run's save would change the tour's purchases.
 rm -rf "$WORK/data" "$WORK/config"
 run --headless --seed 3
