@@ -1,5 +1,7 @@
 #include "game/combat/Weapon.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -94,8 +96,11 @@ void Weapon::OnStart() {
   LoadMagazine();
 }
 
+int Weapon::CappedRounds(long long rounds) { return static_cast<int>(std::clamp<long long>(rounds, 0, kMaxRounds)); }
+
 void Weapon::ReadGrenadeReserve() {
-  ammo = throwPow > 10 ? 9999 : engine::Prefs::GetInt(MyPlayerPrefs::grenades, MyPlayerPrefs::kDefaultGrenades);
+  ammo = throwPow > 10 ? 9999
+                       : engine::Prefs::GetInt(MyPlayerPrefs::grenades, MyPlayerPrefs::kDefaultGrenades, 0, kMaxRounds);
 }
 
 void Weapon::LoadMagazine() {

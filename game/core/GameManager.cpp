@@ -215,6 +215,7 @@ void GameManager::WantedLevelUp() {
 }
 
 void GameManager::WantedLevelDown() {
+  if (wantedLevel <= 0) return;  // nobody is wanted less than not at all
   --wantedLevel;
   if (UIManager::Instance) UIManager::Instance->UpdateWantedText(wantedLevel);
 }

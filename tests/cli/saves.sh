@@ -28,6 +28,7 @@ expect_status 0
 expect_stdout false 4500
 
 good=$(od -An -tx1 "$WORK/data/GunSave.qavro" | tr -d ' \n')
+kept=0
 for broken in truncated empty random; do
   case $broken in
     truncated) head -c 40 "$WORK/data/PDealer.qavro" >"$WORK/cut"; cp "$WORK/cut" "$WORK/data/PDealer.qavro" ;;
@@ -39,7 +40,8 @@ for broken in truncated empty random; do
   expect_stdout 4500
   [[ $(grep -c "cannot be read" "$ERR") -eq 1 ]] || fail "$broken: expected one line about the unreadable save"
   expect_stderr_has "$WORK/data/PDealer.qavro"
-  [[ -f $WORK/data/PDealer.qavro.corrupt ]] || fail "$broken: the unreadable save was not set aside"
+  kept=$((kept + 1))
+  [[ -f $WORK/data/PDealer.qavro.corrupt.$kept ]] || fail "$broken: the unreadable save was not set aside"
   run --headless --scene 3 --exec "frames 2"
   expect_status 0
   ! grep -q "cannot be read" "$ERR" || fail "$broken: the save after it is not readable"
