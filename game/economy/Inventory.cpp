@@ -254,6 +254,11 @@ void Inventory::SaveData() {
 
 void Inventory::SaveMoney() { engine::Prefs::SetInt(MyPlayerPrefs::SavedMoney, Balance()); }
 
+void Inventory::SaveReward(int amount) {
+  int saved = engine::Prefs::GetInt(MyPlayerPrefs::SavedMoney, MyPlayerPrefs::kDefaultSavedMoney, 0, Bank::kMaxMoney);
+  engine::Prefs::SetInt(MyPlayerPrefs::SavedMoney, Bank::Capped(0LL + saved + std::max(amount, 0)));
+}
+
 void Inventory::SaveProperty() {
   Property save;
   save.RealEstate.resize(std::max(Property::kEntries, Dealers.size()));

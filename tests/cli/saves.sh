@@ -47,3 +47,16 @@ for broken in truncated empty random; do
   ! grep -q "cannot be read" "$ERR" || fail "$broken: the save after it is not readable"
 done
 [[ $(od -An -tx1 "$WORK/data/GunSave.qavro" | tr -d ' \n') == "$good" ]] || fail "the weapon save changed"
+
+# The phone's free cash after an unsaved purchase: the reward lasts, the
+# purchase and its cost do not, so a restart has the pistol locked and the
+# first start's 10000 plus the reward.
+rm -rf "$WORK/data" "$WORK/config"
+run --headless --scene 3 --exec "frames 5" \
+  --exec "tp 0 1.1 -135" --exec "lookat @/Town/GunShop/Displays/Pistol" --exec "frames 20" --exec "key f" \
+  --exec "frames 3" --exec "expect Bank.MyMoney == 9500" --exec "call IVorn.VideoGetCash" --exec "get Bank.MyMoney"
+expect_status 0
+expect_stdout "tp: the player is at 0 1.1 -135" "lookat: the player faces @/Town/GunShop/Displays/Pistol" 17500
+run --headless --scene 3 --exec "frames 5" --exec "get $PISTOL.IsLocked" --exec "get Bank.MyMoney"
+expect_status 0
+expect_stdout true 18000

@@ -129,6 +129,21 @@ TEST_F(ShopTest, ASaveComesBackWhole) {
   EXPECT_EQ(again.grenade->ammo + again.grenade->loadedBullets, 3);
 }
 
+// A reward saved after an unsaved purchase: the next start has neither the
+// purchase nor its cost, and has the reward.
+TEST_F(ShopTest, ASavedRewardKeepsMoneyAndPurchasesConsistent) {
+  TownLoad& t = Start();
+  t.bank->MyMoney = 10000;
+  ASSERT_TRUE(t.inventory->SaveGameAll());
+  t.inventory->BuyGun(t.pistolDisplay);
+  ASSERT_EQ(t.bank->MyMoney, 9500);
+  t.bank->CollectMoney(8000);
+  Inventory::SaveReward(8000);
+  TownLoad& again = Start();
+  EXPECT_TRUE(again.pistol->IsLocked);
+  EXPECT_EQ(again.bank->MyMoney, 18000);
+}
+
 TEST_F(ShopTest, WhatIsOwnedStaysOwnedThroughLoadsAndSavesThatTouchNothing) {
   TownLoad& first = Start();
   first.bank->MyMoney = 10000;
