@@ -79,6 +79,7 @@ ENGINE_REGISTER(GameManager) {
       .Field("playerArrowOffset", &Self::playerArrowOffset)
       .Field("carArrowOffset", &Self::carArrowOffset)
       .Field("wantedLevel", &Self::wantedLevel)
+      .Range(0, 5)
       .Field("heliCam", &Self::heliCam)
       .Field("cheatCodes", &Self::cheatCodes)
       .Field("hoverWheels", &Self::hoverWheels)

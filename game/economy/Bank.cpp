@@ -10,6 +10,7 @@ namespace game {
 
 ENGINE_REGISTER(Bank) {
   type.Field("MyMoney", &Bank::MyMoney)
+      .Range(0, Bank::kMaxMoney)
       .Method("CollectMoney", &Bank::CollectMoney)
       .Method("DeductMoney", &Bank::DeductMoney);
 }

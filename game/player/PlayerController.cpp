@@ -45,6 +45,7 @@ ENGINE_REGISTER(PlayerController) {
   type.Field("IsAlive", &Self::IsAlive)
       .Field("IsAiming", &Self::IsAiming)
       .Field("health", &Self::health)
+      .Range(0, 100)
       .Field("anim", &Self::anim)
       .Field("look", &Self::look)
       .Field("PlayerRagdoll", &Self::PlayerRagdoll)
