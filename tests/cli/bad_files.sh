@@ -49,7 +49,7 @@ done
 # A money value the game cannot use is said, kept aside, and not taken.
 rm -rf "$WORK/data" "$WORK/config"
 mkdir -p "$WORK/config"
-for money in 3000000000 6900.5 '"abc"' 1e39 -5; do
+for money in 3000000000 6900.5 '"abc"' 1e39 null -5; do
   printf '{"SavedMoney": %s}' "$money" >"$WORK/config/prefs.json"
   run --headless --scene 3 --exec "frames 2" --exec "get Bank.MyMoney"
   expect_status 0
