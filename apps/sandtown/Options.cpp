@@ -3,12 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <functional>
 #include <string_view>
 
+#include "engine/platform/Paths.h"
+
 namespace sandtown {
 namespace {
+
+constexpr double kMaxSeconds = 1e6;
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;  // a script is lines of commands
 
 bool ParseDouble(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
@@ -45,11 +51,12 @@ bool ApplyValue(const std::string& name, const std::string& value, Options& o, s
   double d = 0;
   if (name == "--seed") return ParseInt(value, o.seed) || bad("a whole number 0 or more");
   if (name == "--frame-time") {
-    if (!ParseDouble(value, d) || d <= 0 || d > 1) return bad("a frame length in seconds (above 0, at most 1)");
+    if (!ParseDouble(value, d) || d < 1e-4 || d > 1) return bad("a frame length in seconds (0.0001 to 1)");
     return o.frameTime = d, true;
   }
   if (name == "--seconds") {
-    if (!ParseDouble(value, d) || d < 0) return bad("a number of seconds (0 or more)");
+    // Capped so the frame count it gives stays far inside a 64-bit integer.
+    if (!ParseDouble(value, d) || d < 0 || d > kMaxSeconds) return bad("a number of seconds (0 to 1000000)");
     return o.seconds = d, true;
   }
   if (name == "--frames") {
@@ -59,7 +66,12 @@ bool ApplyValue(const std::string& name, const std::string& value, Options& o, s
   }
   if (name == "--scene") return !value.empty() ? (o.scene = value, true) : bad("a scene index or name");
   if (name == "--exec") return o.commands.push_back({value, ""}), true;
-  if (name == "--script") return ReadScript(value, o.commands) || bad("a readable script file");
+  if (name == "--script") {
+    std::string why;
+    if (ReadScript(value, o.commands, &why)) return true;
+    error = name + ": '" + value + "' is not a readable script file (" + why + ")";
+    return false;
+  }
   if (name == "--content") return IsFolder(value) ? (o.contentDir = value, true) : bad("a folder");
   if (name == "--data-dir") return !value.empty() ? (o.dataDir = value, true) : bad("a folder");
   if (name == "--config-dir") return !value.empty() ? (o.configDir = value, true) : bad("a folder");
@@ -93,16 +105,17 @@ bool TakesValue(const std::string& name) {
 
 }  // namespace
 
-bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out) {
-  std::ifstream in(path);
-  if (!in) return false;
+bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out, std::string* why) {
+  std::optional<std::string> text = engine::Paths::ReadFile(path, kMaxScriptBytes, why);
+  if (!text) return false;
+  std::istringstream in(*text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
     out.push_back({line, path + ":" + std::to_string(number)});
   }
-  return !in.bad();
+  return true;
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {

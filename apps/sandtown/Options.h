@@ -38,7 +38,7 @@ struct Options {
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
 
 /// Appends a script file's lines (each named "PATH:LINE"); false when it cannot be read.
-bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out);
+bool ReadScript(const std::string& path, std::vector<CommandLineInput>& out, std::string* why = nullptr);
 
 /// The text --help prints.
 std::string UsageText();

@@ -21,6 +21,8 @@ std::optional<float> ParseFloat(std::string_view text) {
   return value;
 }
 
+std::string Number(float value) { return std::to_string(static_cast<long long>(value)); }
+
 std::optional<int> ParseFingerId(std::string_view text) {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -29,12 +31,20 @@ std::optional<int> ParseFingerId(std::string_view text) {
   return value;
 }
 
-// Parses words[first...] as numbers into out; names the bad word in error.
-bool ParseFloats(const Words& words, size_t first, std::vector<float>& out, std::string& error) {
+// The most each command's numbers can mean: a phone's tilt in g, a finger on
+// a screen (no screen has more pixels). Axes clamp to their travel, past a
+// far bound that keeps the arithmetic finite.
+constexpr float kAccelLimit = 16;
+constexpr float kTouchLimit = 100000;
+constexpr float kAxisLimit = kTouchLimit;
+
+// Parses words[first...] as numbers from -limit to limit into out; names the
+// bad word in error.
+bool ParseFloats(const Words& words, size_t first, float limit, std::vector<float>& out, std::string& error) {
   for (size_t i = first; i < words.size(); ++i) {
     auto value = ParseFloat(words[i]);
-    if (!value) {
-      error = words[0] + ": '" + words[i] + "' is not a number";
+    if (!value || std::abs(*value) > limit) {
+      error = words[0] + ": '" + words[i] + "' is not a number from " + Number(-limit) + " to " + Number(limit);
       return false;
     }
     out.push_back(*value);
@@ -90,7 +100,7 @@ bool AxisCommand(const Words& words, std::string& error) {
     return false;
   }
   std::vector<float> value;
-  if (!ParseFloats(words, 2, value, error)) return false;
+  if (!ParseFloats(words, 2, kAxisLimit, value, error)) return false;
   Input::SetAxis(words[1], value[0]);
   return true;
 }
@@ -112,7 +122,7 @@ bool TouchCommand(const Words& words, std::string& error) {
   if (action != "down" && action != "move" && action != "up") return Usage(usage, error);
   if (words.size() != 5) return Usage(usage, error);
   std::vector<float> at;
-  if (!ParseFloats(words, 3, at, error)) return false;
+  if (!ParseFloats(words, 3, kTouchLimit, at, error)) return false;
   if (action == "down") Input::TouchDown(*id, at[0], at[1]);
   else if (action == "move") Input::TouchMove(*id, at[0], at[1]);
   else Input::TouchUp(*id, at[0], at[1]);
@@ -122,7 +132,7 @@ bool TouchCommand(const Words& words, std::string& error) {
 bool AccelCommand(const Words& words, std::string& error) {
   if (words.size() != 4) return Usage("accel X Y Z", error);
   std::vector<float> a;
-  if (!ParseFloats(words, 1, a, error)) return false;
+  if (!ParseFloats(words, 1, kAccelLimit, a, error)) return false;
   Input::SetAcceleration({a[0], a[1], a[2]});
   return true;
 }

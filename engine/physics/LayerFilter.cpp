@@ -56,7 +56,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
   auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
   auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
   if (!objectA || !objectB) return true;  // Bullet's own helpers (vehicle rays, sweeps)
-  return MayTouch(*objectA, *objectB);
+  return MayTouch(*objectA, *objectB) && budget_.Allows(*objectA, *a, *objectB, *b);
 }
 
 }  // namespace engine

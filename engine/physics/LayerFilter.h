@@ -6,6 +6,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/PairBudget.h"
+
 namespace engine {
 
 class LayerFilter final : public btOverlapFilterCallback {
@@ -23,8 +25,12 @@ class LayerFilter final : public btOverlapFilterCallback {
 
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 
+  /// Bounds the pairs among simulated bodies; Bullet's pair cache reports to it.
+  PairBudget& budget() { return budget_; }
+
  private:
   std::array<unsigned, 32> collides_;
+  PairBudget budget_;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       bullet_(std::make_unique<BulletParts>()),
       contacts_(std::make_unique<ContactTracker>()) {
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  bullet_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&filter_->budget());
   bullet_->world.setGravity(bt::ToBt(gravity_));
   Registry().push_back(this);
   world_.AddSystem(this);
@@ -89,6 +90,7 @@ PhysicsWorld::~PhysicsWorld() {
   LiveCounts::bodies -= static_cast<int>(bodies_.size());
   bodies_.clear();
   bullet_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+  bullet_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return bullet_->world; }

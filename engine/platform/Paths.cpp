@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +86,66 @@ void SyncFolder(const std::string& path) {
   close(fd);
 }
 
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+std::optional<std::string> ReadAtMost(int fd, size_t maxBytes, std::string* why) {
+  auto refuse = [why](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  auto tooLarge = [&] { return refuse("larger than the " + std::to_string(maxBytes) + " bytes such a file can be"); };
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(KindOf(info.st_mode) + ", not a file");  // swapped since the look
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return refuse(std::strerror(errno));
+    }
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();  // grew while read
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// The numbers N of the kept copies `<name>.corrupt.N` in the file's folder.
+std::vector<long> AsideNumbers(const std::filesystem::path& file) {
+  std::string prefix = file.filename().string() + ".corrupt.";
+  std::vector<long> numbers;
+  std::error_code error;
+  std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(std::stol(digits));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::string NextAsideName(const std::string& path) {
+  std::vector<long> numbers = AsideNumbers(path);
+  return path + ".corrupt." + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+}
+
+void DropOldAsideCopies(const std::string& path) {
+  std::vector<long> numbers = AsideNumbers(path);
+  std::error_code error;
+  for (size_t i = 0; i + Paths::kKeptAside < numbers.size(); ++i)
+    std::filesystem::remove_all(path + ".corrupt." + std::to_string(numbers[i]), error);
+}
+
 }  // namespace
 
 void Paths::SetDataDir(const std::string& dir) {
@@ -160,23 +222,43 @@ bool Paths::MoveFile(const std::string& from, const std::string& to) {
   return true;
 }
 
-std::optional<std::string> Paths::ReadFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return std::nullopt;  // a folder, a device error...
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
+std::optional<std::string> Paths::ReadFile(const std::string& path, size_t maxBytes, std::string* why) {
+  auto refuse = [why](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  // Looked at before opening: opening a FIFO would wait for a writer, and a
+  // device has no end to read to.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(KindOf(info.st_mode) + ", not a file");
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return refuse(std::strerror(errno));
+  std::optional<std::string> bytes = ReadAtMost(fd, maxBytes, why);
   close(fd);
   return bytes;
+}
+
+std::optional<std::string> Paths::SetAside(const std::string& path, std::string* why) {
+  std::string aside = NextAsideName(path);
+  if (rename(path.c_str(), aside.c_str()) != 0) {
+    if (why) *why = std::strerror(errno);
+    return std::nullopt;
+  }
+  SyncFolder(aside);
+  DropOldAsideCopies(path);
+  return aside;
+}
+
+std::optional<std::string> Paths::CopyAside(const std::string& path, std::string* why) {
+  std::string aside = NextAsideName(path);
+  std::error_code error;
+  if (!std::filesystem::copy_file(path, aside, error)) {
+    if (why) *why = error ? error.message() : "not copied";
+    return std::nullopt;
+  }
+  DropOldAsideCopies(path);
+  return aside;
 }
 
 }  // namespace engine

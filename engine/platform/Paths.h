@@ -30,8 +30,22 @@ class Paths {
   /// Renames `from` over `to` durably (the folder is synced). Logs and
   /// returns false on failure.
   static bool MoveFile(const std::string& from, const std::string& to);
-  /// The whole file, or nothing when it cannot be read.
-  static std::optional<std::string> ReadFile(const std::string& path);
+  /// Largest file ReadFile takes unless told otherwise.
+  static constexpr size_t kDefaultMaxRead = size_t{64} << 20;
+  /// The whole of a regular file of at most `maxBytes`, or nothing. A folder,
+  /// a device, a FIFO or a larger file is refused without blocking and
+  /// without reading past the cap; `why`, when given, receives the reason.
+  static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = kDefaultMaxRead,
+                                             std::string* why = nullptr);
+
+  /// How many set-aside copies of one file are kept; older ones are dropped.
+  static constexpr int kKeptAside = 5;
+  /// Moves a file (or whatever stands in its place) the game cannot use to
+  /// `<path>.corrupt.N`, N one above the newest copy, dropping the oldest
+  /// beyond kKeptAside. The new name, or nothing with the reason in `why`.
+  static std::optional<std::string> SetAside(const std::string& path, std::string* why);
+  /// Copies the file to the next set-aside name the same way, leaving it in place.
+  static std::optional<std::string> CopyAside(const std::string& path, std::string* why);
 };
 
 }  // namespace engine

@@ -6,10 +6,13 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PrefsFile.h"
 
 namespace engine {
 namespace {
@@ -23,7 +26,11 @@ struct PrefsState {
   Json values = Json::object();
   int batches = 0;     // open batches; writes wait for the last to close
   bool unwritten = false;
+  std::set<std::string> reported;  // keys whose refused value was logged since the load
+  bool asideThisLoad = false;      // the file as loaded is already kept aside
 };
+
+bool WriteNow(PrefsState& state);
 
 PrefsState& ThePrefsState() {
   static PrefsState state;
@@ -33,33 +40,48 @@ PrefsState& ThePrefsState() {
 // Moves a file we could not use out of the way so the next write cannot
 // destroy what a player might still want back.
 void SetAside(const std::string& path, const std::string& reason) {
-  std::string aside = path + ".corrupt";
-  std::error_code error;
-  std::filesystem::rename(path, aside, error);
-  if (error) {
-    Log::Warning("preferences file ", path, " is unusable (", reason,
-                 "); using defaults; could not move it aside: ", error.message());
+  std::string error;
+  std::optional<std::string> aside = Paths::SetAside(path, &error);
+  if (aside) {
+    Log::Warning("preferences file ", path, " is unusable (", reason, "); using defaults; the old file is kept as ",
+                 *aside);
   } else {
     Log::Warning("preferences file ", path, " is unusable (", reason,
-                 "); using defaults; the old file is kept as ", aside);
+                 "); using defaults; could not move it aside: ", error);
   }
 }
 
-Json Parse(const std::string& path) {
-  Paths::RemoveLeftoverTemporaries(path);
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return Json::object();
-  std::optional<std::string> bytes = Paths::ReadFile(path);
-  if (!bytes) {
-    SetAside(path, "cannot be read");
-    return Json::object();
+std::string Joined(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "\"" : ", \"") + key + "\"";
+  return text;
+}
+
+// Keys that hold lists, objects, true, false or null are dropped; the file as
+// it was is kept aside and the rest is written back at once.
+void DropRefusedKeys(PrefsState& state, const std::vector<std::string>& refused) {
+  std::string error;
+  std::optional<std::string> aside = Paths::SetAside(state.path, &error);
+  Log::Warning("preferences file ", state.path, ": ", Joined(refused),
+               refused.size() == 1 ? " holds" : " hold", " neither a number nor a string and ",
+               refused.size() == 1 ? "is" : "are", " dropped; ",
+               aside ? "the file as it was is kept as " + *aside : "could not keep the file as it was: " + error);
+  state.asideThisLoad = aside.has_value();
+  WriteNow(state);
+}
+
+void Parse(PrefsState& state) {
+  Paths::RemoveLeftoverTemporaries(state.path);
+  state.values = Json::object();
+  state.asideThisLoad = false;
+  state.reported.clear();
+  PrefsFile file = PrefsFile::Read(state.path);
+  if (!file.unusable.empty()) {
+    SetAside(state.path, file.unusable);
+    return;
   }
-  Json parsed = Json::parse(*bytes, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    SetAside(path, parsed.is_discarded() ? "not valid JSON" : "not a JSON object");
-    return Json::object();
-  }
-  return parsed;
+  state.values = std::move(file.values);
+  if (!file.refusedKeys.empty()) DropRefusedKeys(state, file.refusedKeys);
 }
 
 // Loads the default file on first use; the caller holds the mutex.
@@ -67,8 +89,8 @@ PrefsState& Loaded() {
   PrefsState& state = ThePrefsState();
   if (!state.loaded) {
     state.path = Paths::ConfigDir() + "/prefs.json";
-    state.values = Parse(state.path);
     state.loaded = true;
+    Parse(state);
   }
   return state;
 }
@@ -94,6 +116,38 @@ const Json* Find(const std::string& key) {
   return found == values.end() ? nullptr : &*found;
 }
 
+// The value as a whole number, when it is one (6900.0 is; 6900.5 is not).
+std::optional<std::int64_t> WholeNumber(const Json& value) {
+  if (value.is_number_unsigned()) {
+    auto number = value.get<std::uint64_t>();
+    if (number > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) return std::nullopt;
+    return static_cast<std::int64_t>(number);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (!value.is_number_float()) return std::nullopt;
+  double number = value.get<double>();
+  // Within ±2^53 a double holds whole numbers exactly; no int lies outside it.
+  if (std::trunc(number) != number || std::abs(number) > 9007199254740992.0) return std::nullopt;
+  return static_cast<std::int64_t>(number);
+}
+
+// A value its reader cannot use: said once a key and load, and the file as
+// it is kept aside once, before a write can replace the value.
+void Refused(const std::string& key, const Json& value, const std::string& wanted, const std::string& fallback) {
+  PrefsState& state = Loaded();
+  if (!state.reported.insert(key).second) return;
+  std::string kept;
+  if (!state.asideThisLoad) {
+    std::string error;
+    std::optional<std::string> aside = Paths::CopyAside(state.path, &error);
+    state.asideThisLoad = aside.has_value();
+    kept = aside ? "; the file as it is is kept as " + *aside : "; could not keep a copy of the file: " + error;
+  }
+  std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  Log::Warning("preference \"", key, "\" holds ", shown, ", not ", wanted, "; using ", fallback, kept);
+}
+
 template <class Value>
 void Set(const std::string& key, Value value) {
   std::lock_guard lock(ThePrefsState().mutex);
@@ -105,31 +159,37 @@ void Set(const std::string& key, Value value) {
 }  // namespace
 
 int Prefs::GetInt(const std::string& key, int fallback) {
+  return GetInt(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+int Prefs::GetInt(const std::string& key, int fallback, int min, int max) {
   std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
   if (!value) return fallback;
-  if (value->is_number_unsigned()) {
-    auto number = value->get<std::uint64_t>();
-    return number <= std::uint64_t{std::numeric_limits<int>::max()} ? static_cast<int>(number) : fallback;
-  }
-  if (value->is_number_integer()) {
-    auto number = value->get<std::int64_t>();
-    bool fits = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(number) : fallback;
-  }
+  if (std::optional<std::int64_t> number = WholeNumber(*value); number && *number >= min && *number <= max)
+    return static_cast<int>(*number);
+  Refused(key, *value, "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+          std::to_string(fallback));
   return fallback;
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) {
   std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
-  return value && value->is_number_float() ? static_cast<float>(value->get<double>()) : fallback;
+  if (!value) return fallback;
+  if (value->is_number() && std::abs(value->get<double>()) <= std::numeric_limits<float>::max())
+    return static_cast<float>(value->get<double>());
+  Refused(key, *value, "a number", Json(fallback).dump());
+  return fallback;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
   std::lock_guard lock(ThePrefsState().mutex);
   const Json* value = Find(key);
-  return value && value->is_string() ? value->get<std::string>() : fallback;
+  if (!value) return fallback;
+  if (value->is_string()) return value->get<std::string>();
+  Refused(key, *value, "a string", Json(fallback).dump());
+  return fallback;
 }
 
 void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -167,8 +227,8 @@ void Prefs::Load(const std::string& path) {
   std::lock_guard lock(ThePrefsState().mutex);
   PrefsState& state = ThePrefsState();
   state.path = path;
-  state.values = Parse(path);
   state.loaded = true;
+  Parse(state);
 }
 
 void Prefs::Reset() {

@@ -8,9 +8,15 @@ namespace engine {
 
 class Prefs {
  public:
-  /// The stored int, or `fallback` when the key is absent or holds another type.
+  // A value of another type or out of range gives `fallback`; the first such
+  // read of a key logs what was refused and keeps a copy of the file aside,
+  // so the write that follows cannot lose the player's value.
+
+  /// The stored int, or `fallback` when the key is absent or holds no int.
   static int GetInt(const std::string& key, int fallback = 0);
-  /// The stored float, or `fallback` when the key is absent or holds another type.
+  /// The stored int when it lies from `min` to `max`, else `fallback`.
+  static int GetInt(const std::string& key, int fallback, int min, int max);
+  /// The stored number as a float, or `fallback` when absent or no float.
   static float GetFloat(const std::string& key, float fallback = 0.0f);
   /// The stored string, or `fallback` when the key is absent or holds another type.
   static std::string GetString(const std::string& key, const std::string& fallback = "");
@@ -31,7 +37,9 @@ class Prefs {
   static void DeleteAll();
 
   /// Uses this file from now on and reads it. A missing file is empty; an
-  /// unreadable or corrupt one is moved aside to `<path>.corrupt` and logged.
+  /// unreadable or corrupt one is moved aside to `<path>.corrupt.N` and
+  /// logged; keys that hold neither a number nor a string are dropped the
+  /// same way, with the file as it was kept aside.
   static void Load(const std::string& path);
   /// Forgets the values in memory; the next use loads ConfigDir()/prefs.json.
   static void Reset();

@@ -44,6 +44,12 @@ class ClassBinder {
     return *this;
   }
 
+  /// Limits the field registered just before to the numbers it can mean.
+  ClassBinder& Range(double min, double max) {
+    type_.LimitLastField(min, max);
+    return *this;
+  }
+
   /// A value read and written through member functions (e.g. an enabled flag).
   template <class G, class S>
   ClassBinder& Property(std::string name, G getter, S setter) {

@@ -1,6 +1,8 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -51,6 +53,46 @@ std::vector<const MethodInfo*> TypeInfo::AllMethods() const {
 
 void TypeInfo::AddField(FieldInfo field) { fields_.push_back(std::move(field)); }
 void TypeInfo::AddMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
+
+namespace {
+
+std::string RangeText(double min, double max) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10g to %.10g", min, max);
+  return text;
+}
+
+// Whether a number lies in the range; what is no number is left to the field.
+bool InRange(const Value& v, double min, double max) {
+  int whole = 0;
+  if (v.Is<int>() && v.ToInt(whole)) return whole >= min && whole <= max;
+  float number = 0;
+  if (!v.Is<bool>() && v.ToFloat(number)) return number >= min && number <= max;
+  return true;
+}
+
+}  // namespace
+
+void TypeInfo::LimitLastField(double min, double max) {
+  if (fields_.empty()) return;
+  FieldInfo& field = fields_.back();
+  std::string range = RangeText(min, max);
+  field.set = [set = std::move(field.set), min, max, range](Object& o, const Value& v, std::string& error) {
+    if (!InRange(v, min, max)) {
+      error = v.ToString() + " is outside " + range;
+      return false;
+    }
+    return set(o, v, error);
+  };
+  field.load = [load = std::move(field.load), min, max, range](Object& o, const nlohmann::json& j,
+                                                               LoadContext& context, std::string& error) {
+    if (j.is_number() && !(j.get<double>() >= min && j.get<double>() <= max)) {
+      error = j.dump() + " is outside " + range;
+      return false;
+    }
+    return load(o, j, context, error);
+  };
+}
 
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry registry;

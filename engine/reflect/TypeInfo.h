@@ -56,6 +56,9 @@ class TypeInfo {
   std::vector<const MethodInfo*> AllMethods() const;
 
   void AddField(FieldInfo field);
+  /// Refuses, from the console and from content, any number outside `min`
+  /// .. `max` for the field added last.
+  void LimitLastField(double min, double max);
   void AddMethod(MethodInfo method);
 
  private:

@@ -1,5 +1,7 @@
 #include "game/combat/Weapon.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -38,9 +40,13 @@ ENGINE_REGISTER(Weapon) {
       .Field("range", &Self::range)
       .Field("throwPow", &Self::throwPow)
       .Field("loadedBullets", &Self::loadedBullets)
+      .Range(0, Weapon::kMaxRounds)
       .Field("magSize", &Self::magSize)
+      .Range(0, Weapon::kMaxRounds)
       .Field("ammo", &Self::ammo)
+      .Range(0, Weapon::kMaxRounds)
       .Field("shopAmmo", &Self::shopAmmo)
+      .Range(0, Weapon::kMaxRounds)
       .Field("CanShoot", &Self::CanShoot)
       .Field("bang", &Self::bang)
       .Field("reload", &Self::reload)
@@ -94,8 +100,11 @@ void Weapon::OnStart() {
   LoadMagazine();
 }
 
+int Weapon::CappedRounds(long long rounds) { return static_cast<int>(std::clamp<long long>(rounds, 0, kMaxRounds)); }
+
 void Weapon::ReadGrenadeReserve() {
-  ammo = throwPow > 10 ? 9999 : engine::Prefs::GetInt(MyPlayerPrefs::grenades, MyPlayerPrefs::kDefaultGrenades);
+  ammo = throwPow > 10 ? 9999
+                       : engine::Prefs::GetInt(MyPlayerPrefs::grenades, MyPlayerPrefs::kDefaultGrenades, 0, kMaxRounds);
 }
 
 void Weapon::LoadMagazine() {

@@ -31,6 +31,12 @@ class Weapon : public engine::Behaviour {
   using Ps = engine::Ref<engine::ParticleSystem>;
   using Obj = engine::Ref<engine::SceneObject>;
 
+  /// The most rounds a weapon holds, reserve and magazine together; more
+  /// (bought, or read from a save) is capped here, never wrapped.
+  static constexpr int kMaxRounds = 99999;
+  /// The count capped to 0 .. kMaxRounds.
+  static int CappedRounds(long long rounds);
+
   WeaponType type = WeaponType::Rifle;
   bool IsLocked = false;  // not bought yet: the handler skips it
   Ps shell;

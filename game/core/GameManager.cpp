@@ -79,6 +79,7 @@ ENGINE_REGISTER(GameManager) {
       .Field("playerArrowOffset", &Self::playerArrowOffset)
       .Field("carArrowOffset", &Self::carArrowOffset)
       .Field("wantedLevel", &Self::wantedLevel)
+      .Range(0, 5)
       .Field("heliCam", &Self::heliCam)
       .Field("cheatCodes", &Self::cheatCodes)
       .Field("hoverWheels", &Self::hoverWheels)
@@ -215,6 +216,7 @@ void GameManager::WantedLevelUp() {
 }
 
 void GameManager::WantedLevelDown() {
+  if (wantedLevel <= 0) return;  // nobody is wanted less than not at all
   --wantedLevel;
   if (UIManager::Instance) UIManager::Instance->UpdateWantedText(wantedLevel);
 }

@@ -30,8 +30,12 @@ void Garage::OnStart() {
     return;
   }
   const engine::Transform& here = transform();
-  if (engine::SceneObject* car = gm->garageCars[static_cast<size_t>(stored)]->Instantiate(here.position(), here.rotation()))
-    car->SetActive(true);
+  engine::SceneObject* car = gm->garageCars[static_cast<size_t>(stored)]->Instantiate(here.position(), here.rotation());
+  if (!car) return;
+  car->SetActive(true);
+  // Recorded at once: distance culling may switch a town vehicle off before
+  // the trigger ever reports it, and the next save must keep it all the same.
+  parkedCar = stored;
 }
 
 int Garage::VehicleId(const engine::Collider& other) {

@@ -1,11 +1,16 @@
 #include "game/economy/Bank.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 ENGINE_REGISTER(Bank) {
   type.Field("MyMoney", &Bank::MyMoney)
+      .Range(0, Bank::kMaxMoney)
       .Method("CollectMoney", &Bank::CollectMoney)
       .Method("DeductMoney", &Bank::DeductMoney);
 }
@@ -16,10 +21,22 @@ void Bank::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void Bank::CollectMoney(int amount) { MyMoney += amount; }
+int Bank::Capped(long long money) { return static_cast<int>(std::clamp<long long>(money, 0, kMaxMoney)); }
+
+void Bank::CollectMoney(int amount) {
+  if (amount < 0) {
+    engine::Log::Warning("Bank.CollectMoney: ", amount, " is no earning; the balance stays ", MyMoney);
+    return;
+  }
+  MyMoney = Capped(0LL + MyMoney + amount);
+}
 
 void Bank::DeductMoney(int money) {
-  MyMoney -= money;
+  if (money < 0) {
+    engine::Log::Warning("Bank.DeductMoney: ", money, " is no cost; the balance stays ", MyMoney);
+    return;
+  }
+  MyMoney = Capped(0LL + MyMoney - money);
   if (UIManager::Instance) UIManager::Instance->UpdateMoneyText();
 }
 

@@ -92,13 +92,14 @@ void Inventory::LoadData() {
     if (guns[i]) guns[i]->bought = save->boughtGuns[i];
     // The extra magazine makes up for the one the first activation discards.
     if (save->boughtGuns[i] && i < RealGuns.size() && RealGuns[i])
-      RealGuns[i]->ammo = save->ammo[i] + RealGuns[i]->magSize;
+      RealGuns[i]->ammo = Weapon::CappedRounds(Weapon::CappedRounds(save->ammo[i]) + RealGuns[i]->magSize);
   }
 }
 
 void Inventory::LoadMoney() {
   if (Bank::Instance)
-    Bank::Instance->MyMoney = engine::Prefs::GetInt(MyPlayerPrefs::SavedMoney, MyPlayerPrefs::kDefaultSavedMoney);
+    Bank::Instance->MyMoney =
+        engine::Prefs::GetInt(MyPlayerPrefs::SavedMoney, MyPlayerPrefs::kDefaultSavedMoney, 0, Bank::kMaxMoney);
 }
 
 void Inventory::LoadProperty() {
@@ -172,10 +173,11 @@ void Inventory::BuyAmmo() {
   if (w && w->shopAmmo > 0) {
     bool grenades = w->type == WeaponType::Grenade;
     int price = grenades ? grenadePrice : ammoPrice;
+    long long room = Weapon::kMaxRounds - (0LL + std::max(w->ammo, 0) + std::max(w->loadedBullets, 0));
     if (Balance() < price) {
       NotEnoughMoney();
-    } else {
-      w->ammo += w->shopAmmo;
+    } else if (room > 0) {  // a full weapon is sold nothing and charged nothing
+      w->ammo = Weapon::CappedRounds(w->ammo + std::min<long long>(w->shopAmmo, room));
       if (grenades && w->loadedBullets <= 0) {
         w->LoadMagazine();
         if (w->fakeGrenade) w->fakeGrenade->SetActive(true);
@@ -202,11 +204,11 @@ void Inventory::BuyProperty() {
 // ---- saving -----------------------------------------------------------------
 
 int Inventory::HeldRounds(const Weapon& weapon) {
-  if (weapon.HasStarted()) return weapon.ammo + weapon.loadedBullets;
+  if (weapon.HasStarted()) return Weapon::CappedRounds(0LL + weapon.ammo + weapon.loadedBullets);
   // The first activation loads a magazine when none is loaded, then loads
   // again over it: what it keeps is the reserve less that first magazine.
   int firstLoad = weapon.loadedBullets <= 0 ? std::min(weapon.magSize, weapon.ammo) : 0;
-  return weapon.ammo - firstLoad;
+  return Weapon::CappedRounds(0LL + weapon.ammo - firstLoad);
 }
 
 bool Inventory::OwnsProperty(size_t index) const {
@@ -220,7 +222,7 @@ std::optional<int> Inventory::GrenadeCount() {
   for (const engine::Ref<Weapon>& w : gm->shooter->Guns) {
     if (!w || w->type != WeaponType::Grenade || w->throwPow > 10) continue;
     // Until its first activation the weapon has not read the stored count.
-    if (w->HasStarted()) return w->ammo + w->loadedBullets;
+    if (w->HasStarted()) return Weapon::CappedRounds(0LL + w->ammo + w->loadedBullets);
   }
   return std::nullopt;
 }
@@ -251,6 +253,11 @@ void Inventory::SaveData() {
 }
 
 void Inventory::SaveMoney() { engine::Prefs::SetInt(MyPlayerPrefs::SavedMoney, Balance()); }
+
+void Inventory::SaveReward(int amount) {
+  int saved = engine::Prefs::GetInt(MyPlayerPrefs::SavedMoney, MyPlayerPrefs::kDefaultSavedMoney, 0, Bank::kMaxMoney);
+  engine::Prefs::SetInt(MyPlayerPrefs::SavedMoney, Bank::Capped(0LL + saved + std::max(amount, 0)));
+}
 
 void Inventory::SaveProperty() {
   Property save;

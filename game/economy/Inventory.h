@@ -50,6 +50,10 @@ class Inventory : public engine::Behaviour {
   bool SaveGameAll();
   void SaveData();
   void SaveMoney();
+  /// Adds a reward to the saved balance as well as to the balance in hand, so
+  /// the reward lasts without saving what was bought or earned since the
+  /// last save (that would keep a purchase's cost and lose what it bought).
+  static void SaveReward(int amount);
   void SaveProperty();
   void SaveExtra();
   void LoadData();

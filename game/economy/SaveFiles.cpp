@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Nrbf.h"
@@ -45,7 +46,7 @@ void RecoverOne(const std::string& file) {
   std::string pending = path + kPending;
   engine::Paths::RemoveLeftoverTemporaries(pending);
   if (!Present(pending)) return;
-  std::optional<std::string> bytes = engine::Paths::ReadFile(pending);
+  std::optional<std::string> bytes = engine::Paths::ReadFile(pending, SaveFiles::kMaxFileBytes);
   bool committed = bytes && engine::Prefs::GetString(StampKey(file)) == Fingerprint(*bytes);
   if (committed && engine::Paths::MoveFile(pending, path)) {
     engine::Log::Info("save file ", path, ": finished the save a stop had cut short");
@@ -63,24 +64,27 @@ bool SaveFiles::Exists(const std::string& file) { return Present(PathOf(file)); 
 
 void SaveFiles::SetAside(const std::string& file, const std::string& why) {
   std::string path = PathOf(file);
-  std::string aside = path + ".corrupt";
-  std::error_code error;
-  std::filesystem::rename(path, aside, error);
+  std::string error;
+  std::optional<std::string> aside = engine::Paths::SetAside(path, &error);
   engine::Log::Warning("save file ", path, " cannot be read (", why, "); ",
-                       error ? "could not move it aside: " + error.message() : "kept as " + aside,
+                       aside ? "kept as " + *aside : "could not move it aside: " + error,
                        "; the town starts without it");
 }
 
 std::optional<std::string> SaveFiles::ReadSave(const std::string& file) {
-  std::string path = PathOf(file);
-  std::error_code error;
-  auto size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxFileBytes) {
-    SetAside(file, std::to_string(size) + " bytes is too large for a save");
+  std::string why;
+  std::optional<std::string> bytes = engine::Paths::ReadFile(PathOf(file), kMaxFileBytes, &why);
+  if (!bytes) {
+    SetAside(file, why);
     return std::nullopt;
   }
-  std::optional<std::string> bytes = engine::Paths::ReadFile(path);
-  if (!bytes) SetAside(file, "the file cannot be opened");
+  // The preferences hold the fingerprint of the last save the game made; a
+  // file that differs from it was changed since, by a disk or by hand.
+  std::string stamp = engine::Prefs::GetString(StampKey(file));
+  if (!stamp.empty() && stamp != Fingerprint(*bytes)) {
+    SetAside(file, "it differs from the last save made: damaged");
+    return std::nullopt;
+  }
   return bytes;
 }
 

@@ -256,8 +256,8 @@ void IVorn::VideoGetCash() {
     engine::Log::Warning("free cash not paid: no bank");
     return;
   }
-  bank->MyMoney += kFreeCash;
-  if (Inventory::Instance) Inventory::Instance->SaveMoney();
+  bank->CollectMoney(kFreeCash);
+  Inventory::SaveReward(kFreeCash);
   if (UIManager::Instance) UIManager::Instance->UpdateMoneyText();
 }
 

@@ -41,8 +41,12 @@ void Teleport(Console& console, const std::vector<Token>& args) {
   if (!player) return console.Fail("tp: no player in this scene");
   if (args.size() != 3) return console.Fail("usage: tp X Y Z");
   Vec3 to{0};
-  for (int k = 0; k < 3; ++k)
+  // Far beyond the town's edge, yet small enough that no motion from there overflows.
+  constexpr float kFarthest = 100000;
+  for (int k = 0; k < 3; ++k) {
     if (!ReadNumber(args[k], to[k])) return console.Fail("tp: not a number: " + args[k].text);
+    if (!(std::abs(to[k]) <= kFarthest)) return console.Fail("tp: " + args[k].text + " is outside -100000 to 100000");
+  }
   Vec3 shift = to - player->transform().position();
   player->transform().SetPosition(to);
   player->airTime = 0;  // a jump across the town is not a fall

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -44,6 +45,7 @@ ENGINE_REGISTER(PlayerController) {
   type.Field("IsAlive", &Self::IsAlive)
       .Field("IsAiming", &Self::IsAiming)
       .Field("health", &Self::health)
+      .Range(0, 100)
       .Field("anim", &Self::anim)
       .Field("look", &Self::look)
       .Field("PlayerRagdoll", &Self::PlayerRagdoll)
@@ -135,7 +137,12 @@ void PlayerController::TakeFallDamage(int dmg) {
 
 void PlayerController::TakeDamage(int damage_) {
   if (!IsAlive) return;
-  health -= damage_;
+  if (damage_ < 0) {
+    engine::Log::Warning("PlayerController.TakeDamage: ", damage_, " is no damage; ignored");
+    return;
+  }
+  // Saturated, so no blow, however hard, wraps the health round to full.
+  health = static_cast<int>(std::max<long long>(0LL + health - damage_, std::numeric_limits<int>::min()));
   UpdateHealthBar(health, damage_);
   if (health <= 0) Die();
 }

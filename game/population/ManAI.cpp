@@ -36,6 +36,7 @@ void SwitchOnRandom(const ManAI::Objects& choices) {
 ENGINE_REGISTER(ManAI) {
   using Self = ManAI;
   type.Field("health", &Self::health)
+      .Range(0, 100)
       .Field("damage", &Self::damage)
       .Field("walkSpeed", &Self::walkSpeed)
       .Field("runSpeed", &Self::runSpeed)

@@ -1,5 +1,8 @@
 // A person hurt: the first-hit reaction, blows on the player, props and cars
 // that hit the person, and death into the ragdoll.
+#include <algorithm>
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,7 +53,8 @@ void ManAI::TakeDamage(int damage_, Vec3 force, bool headHit) {
   }
   CanGreet = false;
   CancelInvoke("GetObjectInView");
-  health -= damage_;
+  // Negative damage heals nobody; the health saturates rather than wraps.
+  health = static_cast<int>(std::max<long long>(0LL + health - std::max(damage_, 0), std::numeric_limits<int>::min()));
   if (health <= 0) Die(force, true, headHit);
 }
 

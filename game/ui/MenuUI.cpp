@@ -1,6 +1,7 @@
 #include "game/ui/MenuUI.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -118,8 +119,8 @@ void MenuUI::ShowOneOf(const std::vector<ObjectRef>& objects) {
 
 void MenuUI::LoadSettings() {
   const int memory = engine::DeviceInfo::MemoryMb();
-  const int quality = engine::Prefs::GetInt(P::Quality, P::QualityDefault(memory));
-  const int resolution = engine::Prefs::GetInt(P::Resolution, P::kDefaultResolution);
+  const int quality = engine::Prefs::GetInt(P::Quality, P::QualityDefault(memory), 1, 3);
+  const int resolution = engine::Prefs::GetInt(P::Resolution, P::kDefaultResolution, 0, 2);
   const float sensitivity = engine::Prefs::GetFloat(P::Sensitivity, P::kDefaultSensitivity);
   const bool shadow = engine::Prefs::GetInt(P::Shadow, P::ShadowDefault(memory)) == 1;
   const bool fpsOn = engine::Prefs::GetInt(P::FPS, P::kDefaultFps) == 1;
@@ -141,7 +142,9 @@ void MenuUI::LoadSettings() {
 }
 
 void MenuUI::SetQuality(int id) {
-  engine::QualitySettings::SetQualityLevel(id + kEngineLevelOffset);
+  // The engine clamps the level; the sum is kept from wrapping first.
+  engine::QualitySettings::SetQualityLevel(static_cast<int>(std::clamp<long long>(
+      0LL + id + kEngineLevelOffset, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
   const QualityRow row = QualityOf(id);
   if (qualitySelecter) qualitySelecter->SetAnchoredPosition({row.selectorX, kSelectorY});
   if (ProgressManager* p = Progress()) {

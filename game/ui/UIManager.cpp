@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <span>
 #include <utility>
@@ -242,8 +243,9 @@ void UIManager::OnStart() {
     if (fps) fps->object().SetActive(true);
   }
   UpdateMoneyText();
-  int sessions = engine::Prefs::GetInt(MyPlayerPrefs::SessionCount, 0);
-  engine::Prefs::SetInt(MyPlayerPrefs::SessionCount, sessions + 1);
+  int sessions = engine::Prefs::GetInt(MyPlayerPrefs::SessionCount, 0, 0, std::numeric_limits<int>::max());
+  // Counting stops at the top rather than wrapping round to a first start.
+  engine::Prefs::SetInt(MyPlayerPrefs::SessionCount, sessions < std::numeric_limits<int>::max() ? sessions + 1 : sessions);
   if (sessions == 0) Show(Tutorial, true);
 }
 

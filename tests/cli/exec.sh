@@ -44,3 +44,17 @@ expect_status 0
 for command in tp lookat get call screenshot; do
   grep -q "^$command " "$OUT" || fail "help does not list $command"
 done
+
+# Values a field or command cannot mean are refused, one line each, and change
+# nothing: the player stays alive where they stood.
+refused=("set GameManager.wantedLevel 99" "set GameManager.wantedLevel -1" "set PlayerController.health -100"
+  "set Bank.MyMoney -5" "tp 3e38 3e38 3e38" "touch 1 move 3e38 3e38" "call Bank.DeductMoney -2147483648")
+for command in "${refused[@]}"; do
+  run --headless --scene 3 --exec "frames 3" --exec "$command" --exec "frames 3" \
+    --exec "get GameManager.wantedLevel" --exec "get PlayerController.health" --exec "get Bank.MyMoney" \
+    --exec "get PlayerController.IsAlive" --exec "get @/PlayerRig/Player.transform.position.y"
+  [[ $(grep -c "" "$OUT") -eq 5 && $(sed -n 1,4p "$OUT" | tr '\n' ' ') == "0 100 10000 true " ]] ||
+    fail "'$command' changed what it should have refused"
+  awk 'NR == 5 { exit !($1 > 0 && $1 < 5) }' "$OUT" || fail "'$command' moved the player"
+  [[ $(grep -c "error\|warning: Bank" "$ERR") -eq 1 ]] || fail "'$command' should give one line"
+done

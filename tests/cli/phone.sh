@@ -40,3 +40,14 @@ if command -v file >/dev/null; then
   file "$WORK/data/VornSelfie.jpg" | grep -q "JPEG image data.*1280x720" || fail "VornSelfie.jpg: $(file "$WORK/data/VornSelfie.jpg")"
 fi
 if ls "$WORK/data" | grep -q "part"; then fail "a half-written picture was left behind"; fi
+
+# A town vehicle restored in a garage far from the player is culled at once;
+# a save made without going near keeps it all the same.
+rm -rf "$WORK/data" "$WORK/config"
+run --headless --exec "call Prefs.SetInt GC1 1"
+for start in first second; do
+  run --headless --scene 3 --exec "frames 5" --exec "wait 1" --exec "get $BAY.parkedCar" --exec "call UIManager.SaveGame" \
+    --exec "call Prefs.GetInt GC1 0"
+  expect_status 0
+  expect_stdout 1 1
+done

@@ -28,6 +28,7 @@ expect_status 0
 expect_stdout false 4500
 
 good=$(od -An -tx1 "$WORK/data/GunSave.qavro" | tr -d ' \n')
+kept=0
 for broken in truncated empty random; do
   case $broken in
     truncated) head -c 40 "$WORK/data/PDealer.qavro" >"$WORK/cut"; cp "$WORK/cut" "$WORK/data/PDealer.qavro" ;;
@@ -39,9 +40,23 @@ for broken in truncated empty random; do
   expect_stdout 4500
   [[ $(grep -c "cannot be read" "$ERR") -eq 1 ]] || fail "$broken: expected one line about the unreadable save"
   expect_stderr_has "$WORK/data/PDealer.qavro"
-  [[ -f $WORK/data/PDealer.qavro.corrupt ]] || fail "$broken: the unreadable save was not set aside"
+  kept=$((kept + 1))
+  [[ -f $WORK/data/PDealer.qavro.corrupt.$kept ]] || fail "$broken: the unreadable save was not set aside"
   run --headless --scene 3 --exec "frames 2"
   expect_status 0
   ! grep -q "cannot be read" "$ERR" || fail "$broken: the save after it is not readable"
 done
 [[ $(od -An -tx1 "$WORK/data/GunSave.qavro" | tr -d ' \n') == "$good" ]] || fail "the weapon save changed"
+
+# The phone's free cash after an unsaved purchase: the reward lasts, the
+# purchase and its cost do not, so a restart has the pistol locked and the
+# first start's 10000 plus the reward.
+rm -rf "$WORK/data" "$WORK/config"
+run --headless --scene 3 --exec "frames 5" \
+  --exec "tp 0 1.1 -135" --exec "lookat @/Town/GunShop/Displays/Pistol" --exec "frames 20" --exec "key f" \
+  --exec "frames 3" --exec "expect Bank.MyMoney == 9500" --exec "call IVorn.VideoGetCash" --exec "get Bank.MyMoney"
+expect_status 0
+expect_stdout "tp: the player is at 0 1.1 -135" "lookat: the player faces @/Town/GunShop/Displays/Pistol" 17500
+run --headless --scene 3 --exec "frames 5" --exec "get $PISTOL.IsLocked" --exec "get Bank.MyMoney"
+expect_status 0
+expect_stdout true 18000

@@ -88,6 +88,8 @@ TEST_F(ScriptedInputTest, MistakesAreReportedAndFeedNothing) {
       {{"touch", "one", "down", "1", "2"}, "'one' is not a finger id"},
       {{"touch", "99999999999", "down", "1", "2"}, "is not a finger id"},
       {{"touch", "0", "down", "1", "y"}, "'y' is not a number"},
+      {{"touch", "1", "move", "3e38", "3e38"}, "'3e38' is not a number from -100000 to 100000"},
+      {{"accel", "0", "40", "0"}, "'40' is not a number from -16 to 16"},
       {{"touch", "0", "cancel", "1", "2"}, "usage: touch ID"},
       {{"touch", "0"}, "usage: touch ID"},
       {{"accel", "0", "0"}, "usage: accel X Y Z"},

@@ -1,5 +1,9 @@
 #include "PhysicsFixture.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PairBudget.h"
+
 namespace engine::test {
 namespace {
 
@@ -206,6 +210,26 @@ TEST_F(ContactsTest, IgnoredLayersPassThroughEachOther) {
   solid->object().SetLayer(9);
   Steps(100);
   EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.03f);
+}
+
+// A heap dropped at one spot: Bullet's pairs grow with the bodies, not with
+// their square, yet none falls through the ground and a trigger sees all.
+TEST_F(ContactsTest, AHeapAtOneSpotHasBoundedPairsAndStillLandsAndIsSeen) {
+  constexpr int kBodies = 150;
+  Ground();
+  BoxCollider* zone = Box("Zone", Vec3(0, 1, 0), Vec3(6));
+  zone->isTrigger = true;
+  Probe(zone->object(), "zone");
+  std::vector<RigidBody*> heap;
+  for (int i = 0; i < kBodies; ++i) heap.push_back(Body(Box("Note", Vec3(0, 1, 0), Vec3(0.34f, 0.1f, 0.18f)), 0.2f));
+  Steps(1);
+  int pairs = physics.bullet().getPairCache()->getNumOverlappingPairs();
+  EXPECT_LE(pairs, kBodies * PairBudget::kMaxPairs / 2 + 2 * kBodies);  // among them, and with the ground and zone
+  int entered = 0;
+  for (const std::string& call : Take()) entered += call == "zone.TriggerEnter(Note)";
+  EXPECT_EQ(entered, kBodies);
+  Steps(150);
+  for (RigidBody* body : heap) EXPECT_GT(body->transform().position().y, -0.05f);
 }
 
 TEST_F(ContactsTest, ContactCallsMaySwitchObjectsOffSafely) {

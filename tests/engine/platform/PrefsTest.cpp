@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "PlatformFixture.h"
@@ -50,7 +51,7 @@ TEST_F(PrefsTest, MissingKeyOrOtherTypeGivesTheDefault) {
   EXPECT_EQ(Prefs::GetInt("absent", 399), 399);
   EXPECT_EQ(Prefs::GetInt("float", -1), -1);
   EXPECT_EQ(Prefs::GetInt("string", -1), -1);
-  EXPECT_EQ(Prefs::GetFloat("int", 12.5f), 12.5f);
+  EXPECT_EQ(Prefs::GetFloat("int", 12.5f), 7.0f);  // a whole number is a fine float
   EXPECT_EQ(Prefs::GetFloat("string", 12.5f), 12.5f);
   EXPECT_EQ(Prefs::GetString("int", "d"), "d");
   // Setting another type replaces the value.
@@ -59,17 +60,37 @@ TEST_F(PrefsTest, MissingKeyOrOtherTypeGivesTheDefault) {
   EXPECT_EQ(Prefs::GetInt("int", -1), -1);
 }
 
-TEST_F(PrefsTest, HandEditedFileOutOfRangeOrOddValuesGiveDefaults) {
-  WriteRaw(R"({"big": 3000000000, "neg": -3000000000, "max": 2147483647, "flag": true, "nothing": null})");
+TEST_F(PrefsTest, RefusedValueIsSaidOnceAndTheFileKeptBeforeItIsOverwritten) {
+  WriteRaw(R"({"big": 3000000000, "neg": -3000000000, "max": 2147483647, "half": 6900.5, "whole": 6900.0,
+              "text": "abc", "huge": 1e39, "QT": 2147483647})");
   Prefs::Load(File());
+  LogCapture cap;
+  EXPECT_EQ(Prefs::GetInt("big", 1), 1);
   EXPECT_EQ(Prefs::GetInt("big", 1), 1);
   EXPECT_EQ(Prefs::GetInt("neg", 1), 1);
   EXPECT_EQ(Prefs::GetInt("max", 1), 2147483647);
-  EXPECT_EQ(Prefs::GetInt("flag", 1), 1);
-  EXPECT_TRUE(Prefs::HasKey("nothing"));
-  // Values we do not understand are kept when the file is rewritten.
-  Prefs::SetInt("SC", 1);
-  EXPECT_TRUE(OnDisk()["flag"].is_boolean());
+  EXPECT_EQ(Prefs::GetInt("half", 1), 1);
+  EXPECT_EQ(Prefs::GetInt("whole", 1), 6900);
+  EXPECT_EQ(Prefs::GetInt("text", 1), 1);
+  EXPECT_EQ(Prefs::GetFloat("huge", 1), 1.0f);
+  EXPECT_EQ(Prefs::GetInt("QT", 2, 1, 3), 2);
+  EXPECT_EQ(cap.Lines().size(), 6u);  // big (once), neg, half, text, huge, QT
+  EXPECT_EQ(cap.Count("\"big\""), 1);
+  // The first refusal kept the file as it was, before any write could replace it.
+  Prefs::SetInt("big", 5);
+  EXPECT_EQ(nlohmann::json::parse(*Paths::ReadFile(File() + ".corrupt.1"))["big"], 3000000000u);
+  EXPECT_FALSE(fs::exists(File() + ".corrupt.2"));
+}
+
+TEST_F(PrefsTest, KeysThatAreNeitherNumberNorStringAreDroppedAndTheRestKept) {
+  WriteRaw(R"({"SC": 4, "flag": true, "nothing": null, "list": [1], "deep": {"a": {"b": 1}}, "SNS": 2.5})");
+  LogCapture cap;
+  Prefs::Load(File());
+  EXPECT_EQ(cap.Lines().size(), 1u);
+  EXPECT_EQ(cap.Count("\"nothing\""), 1);
+  EXPECT_EQ(OnDisk(), nlohmann::json({{"SC", 4}, {"SNS", 2.5}}));
+  EXPECT_TRUE(fs::exists(File() + ".corrupt.1"));
+  EXPECT_EQ(Prefs::GetInt("SC", 0), 4);
 }
 
 TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheDisk) {
@@ -95,33 +116,55 @@ TEST_F(PrefsTest, MissingFileIsEmptyAndSilent) {
 }
 
 TEST_F(PrefsTest, CorruptFileGivesDefaultsOneLineAndIsKeptAside) {
-  for (const char* corrupt : {"{\"QT\": 3,", "[1, 2]", "", "\"text\""}) {
-    SCOPED_TRACE(corrupt);
-    fs::remove(File() + ".corrupt");
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::string deepInKey = "{\"QT\": " + std::string(100000, '{') ;
+  std::string nuls = "{\"QT\": 3}" + std::string(1000, '\0');
+  int kept = 0;
+  for (const std::string& corrupt : {std::string("{\"QT\": 3,"), std::string("[1, 2]"), std::string(),
+                                     std::string("\"text\""), deep, deepInKey, nuls}) {
+    SCOPED_TRACE(corrupt.substr(0, 20));
     WriteRaw(corrupt);
     LogCapture cap;
     Prefs::Load(File());
     EXPECT_EQ(cap.Lines().size(), 1u);
     EXPECT_EQ(cap.Count(File()), 1);
     EXPECT_EQ(Prefs::GetInt("QT", 1), 1);
-    EXPECT_EQ(Paths::ReadFile(File() + ".corrupt"), corrupt);
+    std::string aside = File() + ".corrupt." + std::to_string(++kept);
+    EXPECT_EQ(Paths::ReadFile(aside), corrupt);
     EXPECT_FALSE(fs::exists(File()));
 
     Prefs::SetInt("RES", 2);
     EXPECT_EQ(OnDisk(), nlohmann::json({{"RES", 2}}));
-    EXPECT_EQ(Paths::ReadFile(File() + ".corrupt"), corrupt);
+    EXPECT_EQ(Paths::ReadFile(aside), corrupt);
   }
+  // Only the newest copies are kept.
+  EXPECT_EQ(Entries(root + "/config"), (std::vector<std::string>{"prefs.json", "prefs.json.corrupt.3",
+                                                                 "prefs.json.corrupt.4", "prefs.json.corrupt.5",
+                                                                 "prefs.json.corrupt.6", "prefs.json.corrupt.7"}));
 }
 
-TEST_F(PrefsTest, UnreadableFileIsTreatedLikeACorruptOne) {
-  fs::create_directory(File());  // exists but cannot be read as a file
-  LogCapture cap;
-  Prefs::Load(File());
-  EXPECT_EQ(cap.Count(File()), 1);
-  EXPECT_TRUE(fs::is_directory(File() + ".corrupt"));
-  Prefs::SetInt("QT", 3);
-  Prefs::Load(File());
-  EXPECT_EQ(Prefs::GetInt("QT", 0), 3);
+TEST_F(PrefsTest, SpecialFilesAndHugeFilesAreSetAsideWithoutBeingRead) {
+  auto folder = [&] { fs::create_directory(File()); };
+  auto device = [&] { fs::create_symlink("/dev/zero", File()); };
+  auto fifo = [&] { ASSERT_EQ(mkfifo(File().c_str(), 0600), 0); };
+  auto sparse = [&] {
+    std::ofstream(File()) << "{}";
+    fs::resize_file(File(), std::uintmax_t{2} << 30);
+  };
+  auto dangling = [&] { fs::create_symlink(root + "/nowhere", File()); };
+  int kept = 0;
+  for (const auto& make : std::vector<std::function<void()>>{folder, device, fifo, sparse, dangling}) {
+    make();
+    LogCapture cap;
+    Prefs::Load(File());
+    EXPECT_EQ(cap.Count(File()), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(File())));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(File() + ".corrupt." + std::to_string(++kept))));
+    Prefs::SetInt("QT", 3);
+    Prefs::Load(File());
+    EXPECT_EQ(Prefs::GetInt("QT", 0), 3);
+    fs::remove(File());
+  }
 }
 
 TEST_F(PrefsTest, WritesLeaveNoTempFiles) {

@@ -126,6 +126,20 @@ TEST_F(GarageTest, OnlyAStoredVehicleIdIsPutBackWhereTheGarageStands) {
   }
 }
 
+// Distance culling may switch a restored town vehicle off before the trigger
+// sees it; the garage still holds it for the next save.
+TEST_F(GarageTest, ARestoredVehicleSwitchedOffAtOnceIsKeptByTheNextSave) {
+  UsePrefs();
+  engine::Prefs::SetInt("GC3", 5);
+  Garage* garage = MakeGarage(3);
+  world.Frame(1 / 60.0f);  // the garage's first frame restores the bike
+  for (SceneObject* o : world.AllObjects())
+    if (!o->isPrototype() && o->Alive() && o->name == "Bike") o->SetActive(false);
+  Run(1);
+  garage->SaveParkedCar();
+  EXPECT_EQ(engine::Prefs::GetInt("GC3", -1), 5);
+}
+
 TEST_F(GarageTest, TheRecordFollowsTheLastVehicleInOrOutAndIsWhatTheSaveStores) {
   Garage* garage = MakeGarage(2);
   SceneObject* car = MakeCar(7, {20, 0.5f, 30});

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Nrbf.h"
@@ -126,6 +129,21 @@ TEST_F(ShopTest, ASaveComesBackWhole) {
   EXPECT_EQ(again.grenade->ammo + again.grenade->loadedBullets, 3);
 }
 
+// A reward saved after an unsaved purchase: the next start has neither the
+// purchase nor its cost, and has the reward.
+TEST_F(ShopTest, ASavedRewardKeepsMoneyAndPurchasesConsistent) {
+  TownLoad& t = Start();
+  t.bank->MyMoney = 10000;
+  ASSERT_TRUE(t.inventory->SaveGameAll());
+  t.inventory->BuyGun(t.pistolDisplay);
+  ASSERT_EQ(t.bank->MyMoney, 9500);
+  t.bank->CollectMoney(8000);
+  Inventory::SaveReward(8000);
+  TownLoad& again = Start();
+  EXPECT_TRUE(again.pistol->IsLocked);
+  EXPECT_EQ(again.bank->MyMoney, 18000);
+}
+
 TEST_F(ShopTest, WhatIsOwnedStaysOwnedThroughLoadsAndSavesThatTouchNothing) {
   TownLoad& first = Start();
   first.bank->MyMoney = 10000;
@@ -159,17 +177,27 @@ TEST_F(ShopTest, AShorterSaveRestoresOnlyTheEntriesItHas) {
 
 TEST_F(ShopTest, AnUnreadableSaveIsSetAsideAndTheNextSaveIsGood) {
   std::string good = SaveFiles::Encode(GunSave{});
+  auto bytes = [&](std::string content) {
+    return [content](const std::string& path) { WriteAll(path, content); };
+  };
+  auto device = [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); };
+  auto fifo = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+  auto sparse = [](const std::string& path) {
+    WriteAll(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+  };
   struct Case {
     const char* what;
-    std::string bytes;
+    std::function<void(const std::string&)> make;
   };
-  for (const Case& c : {Case{"truncated", good.substr(0, good.size() / 2)}, Case{"empty", ""},
-                        Case{"random bytes", std::string("\x13\x37\xde\xad\xbe\xef garbage \x00\x02", 17)}}) {
+  for (const Case& c : {Case{"truncated", bytes(good.substr(0, good.size() / 2))}, Case{"empty", bytes("")},
+                        Case{"random bytes", bytes(std::string("\x13\x37\xde\xad\xbe\xef garbage \x00\x02", 17))},
+                        Case{"/dev/zero", device}, Case{"FIFO", fifo}, Case{"2 GB sparse", sparse}}) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(root + "/data");
     std::filesystem::create_directories(root + "/data");
-    WriteAll(Data(SaveFiles::GunSaveFile), c.bytes);
-    WriteAll(Data(SaveFiles::PropertyFile), c.bytes);
+    c.make(Data(SaveFiles::GunSaveFile));
+    c.make(Data(SaveFiles::PropertyFile));
     Prefs::Load(root + "/prefs.json");
     Prefs::SetInt(MyPlayerPrefs::SavedMoney, 777);
     std::optional<engine::LogCapture> log(std::in_place);
@@ -177,7 +205,7 @@ TEST_F(ShopTest, AnUnreadableSaveIsSetAsideAndTheNextSaveIsGood) {
     EXPECT_EQ(log->Count("cannot be read"), 2) << ::testing::PrintToString(log->Lines());  // one line a file
     EXPECT_TRUE(log->Contains(Data(SaveFiles::GunSaveFile)));
     log.reset();
-    EXPECT_EQ(ReadAll(Data(SaveFiles::GunSaveFile + ".corrupt")), c.bytes);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Data(SaveFiles::GunSaveFile + ".corrupt.1"))));
     EXPECT_FALSE(Exists(SaveFiles::GunSaveFile));
     EXPECT_FALSE(Exists(SaveFiles::PropertyFile));
     EXPECT_EQ(t.bank->MyMoney, 777);  // the other steps went on
@@ -186,6 +214,44 @@ TEST_F(ShopTest, AnUnreadableSaveIsSetAsideAndTheNextSaveIsGood) {
     EXPECT_TRUE(Exists(SaveFiles::GunSaveFile));
     EXPECT_TRUE(engine::nrbf::Read(ReadAll(Data(SaveFiles::PropertyFile)), {"Property", {{"RealEstate", engine::nrbf::Primitive::Boolean}}}).record);
   }
+}
+
+TEST_F(ShopTest, ASaveChangedSinceTheGameWroteItLoadsAsDamaged) {
+  TownLoad& first = Start();
+  first.bank->MyMoney = 10000;
+  ASSERT_TRUE(first.inventory->SaveGameAll());  // nothing bought
+  std::string saved = ReadAll(Data(SaveFiles::GunSaveFile));
+  // From the end: the end record, 15 rounds of 4 bytes, the rounds' array
+  // header of 10 bytes, then the 15 ownership flags. Make the rifle (entry 1) owned.
+  size_t rifleOwned = saved.size() - 1 - 60 - 10 - 15 + 1;
+  ASSERT_EQ(saved[rifleOwned], 0);
+  saved[rifleOwned] = 1;
+  WriteAll(Data(SaveFiles::GunSaveFile), saved);
+  engine::LogCapture log;
+  TownLoad& t = Start();
+  EXPECT_EQ(log.Count("damaged"), 1);
+  EXPECT_TRUE(t.rifle->IsLocked);
+  EXPECT_EQ(ReadAll(Data(SaveFiles::GunSaveFile + ".corrupt.1")), saved);
+}
+
+TEST_F(ShopTest, SavedRoundsBeyondWhatAWeaponHoldsAreCapped) {
+  Start();
+  GunSave odd;
+  odd.boughtGuns = {true, true};
+  odd.ammo = {2147483647, -50};
+  WriteAll(Data(SaveFiles::GunSaveFile), SaveFiles::Encode(odd));
+  TownLoad& t = Start();
+  EXPECT_EQ(t.pistol->ammo, Weapon::kMaxRounds);
+  EXPECT_EQ(t.rifle->ammo, t.rifle->magSize);  // none saved, and the magazine its first activation takes
+  t.Select(t.pistol);
+  t.bank->MyMoney = 1000;
+  t.inventory->BuyAmmo();  // sells up to the cap
+  EXPECT_EQ(int64_t{t.pistol->ammo} + t.pistol->loadedBullets, Weapon::kMaxRounds);
+  EXPECT_EQ(t.bank->MyMoney, 900);
+  t.inventory->BuyAmmo();
+  EXPECT_EQ(int64_t{t.pistol->ammo} + t.pistol->loadedBullets, Weapon::kMaxRounds);
+  EXPECT_EQ(t.bank->MyMoney, 900);  // full: nothing sold, nothing charged
+  ASSERT_TRUE(t.inventory->SaveGameAll());
 }
 
 // A save cut short at either side of its one preference write: the next start

@@ -97,9 +97,11 @@ TEST_F(PhoneTest, AVehicleThatCannotBeDeliveredIsNotPaidFor) {
 
 TEST_F(PhoneTest, TheFreeCashVideoPaysEightThousandAndRefreshesTheMoney) {
   bank->MyMoney = 250;
+  engine::Prefs::SetInt("SavedMoney", 900);
   phone->Click_GetFreeCoins();
   Run(1.1f);
   EXPECT_EQ(bank->MyMoney, 8250);
+  EXPECT_EQ(engine::Prefs::GetInt("SavedMoney"), 8900);  // the reward is saved, the unsaved balance is not
 }
 
 TEST_F(PhoneTest, AppKeysShowAndHideTheirPanels) {
