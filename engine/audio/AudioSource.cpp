@@ -20,6 +20,7 @@ ENGINE_REGISTER(AudioSource) {
       .Field("playOnAwake", &Self::playOnAwake)
       .Field("mute", &Self::mute)
       .Field("spatialBlend", &Self::spatialBlend)
+      .Field("minDistance", &Self::minDistance)
       .Field("outputGroup", &Self::outputGroup)
       .Property("time", &Self::time, &Self::SetTime)
       .Method("Play", &Self::Play)
@@ -114,7 +115,7 @@ AudioSource::Voice AudioSource::Start(std::shared_ptr<AudioClip> sound, float vo
   Mix mix = CurrentMix(system);
   Voice v{std::move(sound), from, volumeScale, 0, mix.gain * volumeScale, mix.rate, !oneShot && loop};
   if (system) {
-    VoiceStart start{v.sentGain, v.sentPitch, v.sentLoop, oneShot, from, spatialBlend, transform().position()};
+    VoiceStart start{v.sentGain, v.sentPitch, v.sentLoop, oneShot, from, spatialBlend, transform().position(), minDistance};
     v.id = system->backend().Play(v.clip, start);
   }
   return v;

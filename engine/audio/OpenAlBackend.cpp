@@ -53,6 +53,14 @@ OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, int maxVoic
   voices_.reserve(static_cast<size_t>(maxVoices_));
   SetListener(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0));
   Check("setting up the listener");
+  ChooseResampler();
+}
+
+// OpenAL Soft lists its resamplers from the plainest to the finest.
+void OpenAlBackend::ChooseResampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return;
+  ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  if (Check("counting resamplers") && count > 0) resampler_ = count - 1;
 }
 
 OpenAlBackend::~OpenAlBackend() {
@@ -162,6 +170,7 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
   alSourcef(v->source, AL_GAIN, Finite(start.gain, 0, kMaxGain));
   alSourcef(v->source, AL_PITCH, Finite(start.pitch, 0, kMaxPitch));
   alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v->source, AL_REFERENCE_DISTANCE, Finite(start.minDistance, 0.01f, kMaxDistance));
   Place(*v);
   if (start.startTime > 0) {  // an offset must lie inside the clip
     float frame = std::floor(Finite(start.startTime, 0, v->clip->length()) * static_cast<float>(v->clip->sampleRate));
@@ -185,6 +194,7 @@ OpenAlBackend::Voice* OpenAlBackend::Claim(bool oneShot) {
     if (Check("making a source")) {
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
       alSourcef(source, AL_MAX_GAIN, kMaxGain);
+      if (resampler_ >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
       voices_.push_back(Voice{source});
       return &voices_.back();
     }

@@ -4,6 +4,10 @@
 // sources, and when the pool is full the oldest one-shot makes room. OpenAL's
 // errors are told once each in the log and never stop the game.
 //
+// Clips play through OpenAL Soft's best band-limited resampler where it has
+// one: its default interpolation mirrors a clip's tones above the clip's own
+// band (a 3 kHz chirp of a 22 kHz clip comes back at 19 kHz).
+//
 // The game is left-handed (z forward) and OpenAL right-handed, so z is
 // mirrored on the way in. A voice's spatial blend places it between the
 // listener (0: heard alike everywhere) and its object (1).
@@ -84,6 +88,7 @@ class OpenAlBackend final : public AudioBackend {
   void Release(Voice& v);
   void DropGoneClips();
   void WarnOnce(const std::string& key, const std::string& line);
+  void ChooseResampler();
 
   ALCdevice* device_;
   ALCcontext* context_;
@@ -94,6 +99,7 @@ class OpenAlBackend final : public AudioBackend {
   VoiceId nextId_ = 1;
   uint64_t serial_ = 0;
   Vec3 listener_{0};
+  int resampler_ = -1;  // OpenAL Soft's index of the resampler every source uses; -1: its default
   std::set<std::string> told_;
   bool lost_ = false;
 };

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -85,7 +87,7 @@ struct Wave {
   }
 };
 
-/// Reads a 16-bit PCM wave file (plain or extensible header); nullopt when it is not one.
+/// Reads a 16-bit PCM or 32-bit float wave file (plain or extensible header); nullopt when it is not one.
 inline std::optional<Wave> ReadWave(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   auto u32 = [&] {
@@ -111,9 +113,17 @@ inline std::optional<Wave> ReadWave(const std::string& file) {
       wave.sampleRate = u16(4) | u16(6) << 16;
       bits = u16(14);
     } else if (std::string(tag) == "data") {
-      if (bits != 16 || wave.channels == 0) return std::nullopt;
-      wave.samples.resize(size / 2);
-      for (size_t i = 0; i < wave.samples.size(); ++i) wave.samples[i] = static_cast<int16_t>(u16(2 * i));
+      if ((bits != 16 && bits != 32) || wave.channels == 0) return std::nullopt;
+      wave.samples.resize(size / static_cast<uint32_t>(bits / 8));
+      for (size_t i = 0; i < wave.samples.size(); ++i) {
+        if (bits == 16) {
+          wave.samples[i] = static_cast<int16_t>(u16(2 * i));
+          continue;
+        }
+        float f = 0;  // OpenAL Soft's default output: 32-bit float
+        std::memcpy(&f, &body[4 * i], 4);
+        wave.samples[i] = static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 32767.0f / 32768) * 32768));
+      }
       return wave;
     }
     if (size % 2) in.ignore(1);
