@@ -126,6 +126,9 @@ void AudioSource::Advance(float delta, AudioSystem* system) {
   Mix mix = CurrentMix(system);
   AudioBackend* backend = system ? &system->backend() : nullptr;
   double step = static_cast<double>(delta) * mix.rate;
+  // A loop that began before the output was there (a scene loaded before the
+  // audio system) starts sounding where it has got to.
+  if (main_ && !main_->id && loop && system) main_ = Start(main_->clip, 1, false, static_cast<float>(main_->time));
   if (main_) {
     Sync(*main_, mix, loop, backend);
     if (!Step(*main_, step, loop, backend)) main_.reset();

@@ -164,10 +164,12 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
   Voice* v = Claim(start.oneShot);
   if (!v) return 0;
   if (++nextId_ == 0) nextId_ = 1;
-  *v = Voice{v->source, nextId_, ++serial_, start.oneShot, start.loop, Finite(start.spatialBlend, 0, 1),
-             Finite(start.position) ? start.position : Vec3(0), std::move(clip)};
+  *v = Voice{.source = v->source, .id = nextId_, .serial = ++serial_, .oneShot = start.oneShot, .loop = start.loop,
+             .fadingIn = start.loop, .gain = Finite(start.gain, 0, kMaxGain),
+             .spatialBlend = Finite(start.spatialBlend, 0, 1),
+             .position = Finite(start.position) ? start.position : Vec3(0), .clip = std::move(clip)};
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(v->source, AL_GAIN, Finite(start.gain, 0, kMaxGain));
+  alSourcef(v->source, AL_GAIN, v->fadingIn ? 0.0f : v->gain);
   alSourcef(v->source, AL_PITCH, Finite(start.pitch, 0, kMaxPitch));
   alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
   alSourcef(v->source, AL_REFERENCE_DISTANCE, Finite(start.minDistance, 0.01f, kMaxDistance));
@@ -187,7 +189,7 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
 // A free source of the pool, a new one while the pool has room, else a stolen one.
 OpenAlBackend::Voice* OpenAlBackend::Claim(bool oneShot) {
   for (Voice& v : voices_)
-    if (!v.id) return &v;
+    if (!v.id && !v.stopping) return &v;
   if (static_cast<int>(voices_.size()) < maxVoices_) {
     ALuint source = 0;
     alGenSources(1, &source);
@@ -199,6 +201,11 @@ OpenAlBackend::Voice* OpenAlBackend::Claim(bool oneShot) {
       return &voices_.back();
     }
   }
+  for (Voice& v : voices_)  // a voice fading out ends a little early
+    if (v.stopping) {
+      Release(v);
+      return &v;
+    }
   if (Voice* v = Steal()) return v;
   WarnOnce("full", Log::Join("OpenAL: all ", voices_.size(), " voices are busy with looping sounds; ",
                              oneShot ? "a one-shot" : "a sound", " is dropped"));
@@ -233,7 +240,15 @@ void OpenAlBackend::Release(Voice& v) {
 
 void OpenAlBackend::Stop(VoiceId voice) {
   Bind();
-  if (Voice* v = Find(voice)) Release(*v);
+  if (Voice* v = Find(voice)) FadeOut(*v);
+}
+
+// The id is free at once; the source sounds on, turned down, until the next Update.
+void OpenAlBackend::FadeOut(Voice& v) {
+  alSourcef(v.source, AL_GAIN, 0);
+  Check("stopping a voice");
+  v.id = 0;
+  v.stopping = true;
 }
 
 void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
@@ -250,7 +265,9 @@ void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
   Bind();
   if (Voice* v = Find(voice)) {
-    alSourcef(v->source, AL_GAIN, Finite(gain, 0, kMaxGain));
+    v->gain = Finite(gain, 0, kMaxGain);
+    if (v->fadingIn) return;
+    alSourcef(v->source, AL_GAIN, v->gain);
     Check("setting a volume");
   }
 }
@@ -297,7 +314,12 @@ void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 void OpenAlBackend::Update(float) {
   Bind();
   for (Voice& v : voices_) {
+    if (v.stopping) Release(v);
     if (!v.id) continue;
+    if (v.fadingIn) {
+      alSourcef(v.source, AL_GAIN, v.gain);
+      v.fadingIn = false;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED || state == AL_INITIAL) Release(v);

@@ -4,6 +4,11 @@
 // sources, and when the pool is full the oldest one-shot makes room. OpenAL's
 // errors are told once each in the log and never stop the game.
 //
+// Nothing clicks: a stopped voice is first turned down and ends at the next
+// Update, and a loop starts silent and is turned up at the next Update
+// (OpenAL Soft ramps a change of volume over its mixing period, while a start
+// or a stop would cut into the wave). One-shots start at once, so a shot keeps its attack.
+//
 // Clips play through OpenAL Soft's best band-limited resampler where it has
 // one: its default interpolation mirrors a clip's tones above the clip's own
 // band (a 3 kHz chirp of a 22 kHz clip comes back at 19 kHz).
@@ -66,6 +71,9 @@ class OpenAlBackend final : public AudioBackend {
     VoiceId id = 0;  // 0: free
     uint64_t serial = 0;  // order of starting, for stealing the oldest
     bool oneShot = false, loop = false;
+    bool fadingIn = false;  // silent until the next Update sets `gain`
+    bool stopping = false;  // turned down; its source stops at the next Update
+    float gain = 1;
     float spatialBlend = 0;
     Vec3 position{0};
     std::shared_ptr<const AudioClip> clip;  // keeps its buffer in use
@@ -86,6 +94,7 @@ class OpenAlBackend final : public AudioBackend {
   Voice* Steal();
   void Place(const Voice& v);
   void Release(Voice& v);
+  void FadeOut(Voice& v);
   void DropGoneClips();
   void WarnOnce(const std::string& key, const std::string& line);
   void ChooseResampler();

@@ -37,10 +37,11 @@ struct Folder {
 
 }  // namespace wave_detail
 
-/// The file OpenAL's wave writer fills (rewritten each time a device opens).
-inline const std::string& WaveOutputFile() {
+/// The file OpenAL's wave writer fills (rewritten each time a device opens),
+/// at `frequency` samples a second (the first call of the process decides).
+inline const std::string& WaveOutputFile(int frequency = 22050) {
   static wave_detail::Folder folder;
-  static const std::string file = [] {
+  static const std::string file = [frequency] {
     if (folder.path.empty()) return std::string();
     std::string out = (folder.path / "out.wav").string();
     std::string conf = (folder.path / "alsoft.conf").string();
@@ -48,8 +49,8 @@ inline const std::string& WaveOutputFile() {
     // would hide silence), in small mixing periods so that a short wait gets
     // many updates. The path holds no '$', which would read as a variable.
     std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\ndither = false\n"
-                           "frequency = 22050\nperiod_size = 256\n[wave]\nfile = "
-                        << out << "\n";
+                           "frequency = "
+                        << frequency << "\nperiod_size = 256\n[wave]\nfile = " << out << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     return out;
   }();
