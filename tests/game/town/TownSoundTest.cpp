@@ -111,6 +111,9 @@ TEST_F(TownSoundTest, EachMomentIsAsLoudAsTheTableSaysAndNothingClicksOrHisses) 
     Play(3);
     Record("flying", 1.5f);
     engine::Input::SetAxis("Vertical2", 0);
+    Gm().ExitHeli();
+    PutPlayer({-5.6f, 1.1f, 17});  // back in the street, out of the rotor's earshot
+    Play(1);
 
     AudioManager& sounds = *AudioManager::Instance.Get();
     sounds.PlayGlobalAudio(engine::AudioClip::Get("pistol"));
