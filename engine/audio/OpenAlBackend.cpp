@@ -14,6 +14,7 @@ namespace {
 constexpr float kMaxPitch = 255;     // OpenAL Soft's own limit
 constexpr float kMaxGain = 10;       // mixer groups may boost up to ten times
 constexpr float kMaxDistance = 500;  // where positioned sounds stop fading
+constexpr double kFadeSeconds = 0.05;  // longer than OpenAL Soft's mixing period, over which it ramps a volume
 
 // The game's z points forward, OpenAL's points backwards.
 Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
@@ -249,6 +250,8 @@ void OpenAlBackend::FadeOut(Voice& v) {
   Check("stopping a voice");
   v.id = 0;
   v.stopping = true;
+  double now = mixedSeconds();  // 0 where OpenAL cannot tell: then it ends at the next Update
+  v.stopAt = now > 0 ? now + kFadeSeconds : 0;
 }
 
 void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
@@ -314,7 +317,7 @@ void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 void OpenAlBackend::Update(float) {
   Bind();
   for (Voice& v : voices_) {
-    if (v.stopping) Release(v);
+    if (v.stopping && mixedSeconds() >= v.stopAt) Release(v);
     if (!v.id) continue;
     if (v.fadingIn) {
       alSourcef(v.source, AL_GAIN, v.gain);

@@ -4,8 +4,8 @@
 // sources, and when the pool is full the oldest one-shot makes room. OpenAL's
 // errors are told once each in the log and never stop the game.
 //
-// Nothing clicks: a stopped voice is first turned down and ends at the next
-// Update, and a loop starts silent and is turned up at the next Update
+// Nothing clicks: a stopped voice is first turned down and ends once the
+// device has mixed the ramp, and a loop starts silent and is turned up at the next Update
 // (OpenAL Soft ramps a change of volume over its mixing period, while a start
 // or a stop would cut into the wave). One-shots start at once, so a shot keeps its attack.
 //
@@ -72,7 +72,8 @@ class OpenAlBackend final : public AudioBackend {
     uint64_t serial = 0;  // order of starting, for stealing the oldest
     bool oneShot = false, loop = false;
     bool fadingIn = false;  // silent until the next Update sets `gain`
-    bool stopping = false;  // turned down; its source stops at the next Update
+    bool stopping = false;  // turned down; its source stops once the device has mixed past `stopAt`
+    double stopAt = 0;
     float gain = 1;
     float spatialBlend = 0;
     Vec3 position{0};
