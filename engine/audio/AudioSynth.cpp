@@ -235,9 +235,9 @@ float Level(const std::string& name, const Whole& w, const std::vector<float>& s
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
   float plain = peak > 1 ? 1 / peak : 1.0f;
-  if (w.kind.empty()) return plain;
+  if (w.kind.empty() || !loudness) return plain;  // a table that cannot be read is told where it is read
   float target = 0;
-  if (!loudness || !loudness->Find(w.kind, target)) {
+  if (!loudness->Find(w.kind, target)) {
     Log::Warning("audio clip '", name, "': the kind \"", w.kind, "\" is not in the loudness table; it plays as mixed");
     return plain;
   }

@@ -34,8 +34,8 @@ class AudioLoudness;
 
 class AudioSynth {
  public:
-  /// Renders a mono clip; null with `error` naming the part at fault (or a
-  /// kind that `loudness` does not hold).
+  /// Renders a mono clip; null with `error` naming the part at fault. Without
+  /// `loudness` a kind is not levelled.
   static std::shared_ptr<AudioClip> Render(const std::string& name, const nlohmann::json& recipe, int sampleRate,
                                            std::string& error, const AudioLoudness* loudness = nullptr);
 };

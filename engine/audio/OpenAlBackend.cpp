@@ -171,6 +171,7 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
              .position = Finite(start.position) ? start.position : Vec3(0), .clip = std::move(clip)};
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcef(v->source, AL_GAIN, v->fadingIn ? 0.0f : v->gain);
+  if (v->fadingIn) v->fadeAt = FadeEnd(kFadeSeconds / 2);  // mixed silent first, a change of volume is a ramp
   alSourcef(v->source, AL_PITCH, Finite(start.pitch, 0, kMaxPitch));
   alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
   alSourcef(v->source, AL_REFERENCE_DISTANCE, Finite(start.minDistance, 0.01f, kMaxDistance));
@@ -250,8 +251,12 @@ void OpenAlBackend::FadeOut(Voice& v) {
   Check("stopping a voice");
   v.id = 0;
   v.stopping = true;
-  double now = mixedSeconds();  // 0 where OpenAL cannot tell: then it ends at the next Update
-  v.stopAt = now > 0 ? now + kFadeSeconds : 0;
+  v.fadeAt = FadeEnd(kFadeSeconds);
+}
+
+// Where OpenAL cannot tell how far it has mixed, a fade ends at the next Update.
+double OpenAlBackend::FadeEnd(double seconds) const {
+  return alcIsExtensionPresent(device_, "ALC_SOFT_device_clock") ? mixedSeconds() + seconds : 0;
 }
 
 void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
@@ -317,9 +322,9 @@ void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 void OpenAlBackend::Update(float) {
   Bind();
   for (Voice& v : voices_) {
-    if (v.stopping && mixedSeconds() >= v.stopAt) Release(v);
+    if (v.stopping && mixedSeconds() >= v.fadeAt) Release(v);
     if (!v.id) continue;
-    if (v.fadingIn) {
+    if (v.fadingIn && mixedSeconds() >= v.fadeAt) {
       alSourcef(v.source, AL_GAIN, v.gain);
       v.fadingIn = false;
     }

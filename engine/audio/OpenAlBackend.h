@@ -5,9 +5,10 @@
 // errors are told once each in the log and never stop the game.
 //
 // Nothing clicks: a stopped voice is first turned down and ends once the
-// device has mixed the ramp, and a loop starts silent and is turned up at the next Update
-// (OpenAL Soft ramps a change of volume over its mixing period, while a start
-// or a stop would cut into the wave). One-shots start at once, so a shot keeps its attack.
+// device has mixed the ramp, and a loop starts silent and is turned up once
+// the device has mixed it so (OpenAL Soft ramps a change of volume over its
+// mixing period, while a start or a stop would cut into the wave). One-shots
+// start at once, so a shot keeps its attack.
 //
 // Clips play through OpenAL Soft's best band-limited resampler where it has
 // one: its default interpolation mirrors a clip's tones above the clip's own
@@ -71,9 +72,9 @@ class OpenAlBackend final : public AudioBackend {
     VoiceId id = 0;  // 0: free
     uint64_t serial = 0;  // order of starting, for stealing the oldest
     bool oneShot = false, loop = false;
-    bool fadingIn = false;  // silent until the next Update sets `gain`
-    bool stopping = false;  // turned down; its source stops once the device has mixed past `stopAt`
-    double stopAt = 0;
+    bool fadingIn = false;  // silent until the device has mixed past `fadeAt`
+    double fadeAt = 0;      // for a fade in, or out
+    bool stopping = false;  // turned down; its source stops once the device has mixed past `fadeAt`
     float gain = 1;
     float spatialBlend = 0;
     Vec3 position{0};
@@ -96,6 +97,7 @@ class OpenAlBackend final : public AudioBackend {
   void Place(const Voice& v);
   void Release(Voice& v);
   void FadeOut(Voice& v);
+  double FadeEnd(double seconds) const;
   void DropGoneClips();
   void WarnOnce(const std::string& key, const std::string& line);
   void ChooseResampler();
