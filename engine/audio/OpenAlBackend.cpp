@@ -245,7 +245,7 @@ void OpenAlBackend::Stop(VoiceId voice) {
   if (Voice* v = Find(voice)) FadeOut(*v);
 }
 
-// The id is free at once; the source sounds on, turned down, until the next Update.
+// The id is free at once; the source sounds on, turned down, until the device has mixed the ramp.
 void OpenAlBackend::FadeOut(Voice& v) {
   alSourcef(v.source, AL_GAIN, 0);
   Check("stopping a voice");
@@ -321,10 +321,11 @@ void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 
 void OpenAlBackend::Update(float) {
   Bind();
+  double mixed = mixedSeconds();
   for (Voice& v : voices_) {
-    if (v.stopping && mixedSeconds() >= v.fadeAt) Release(v);
+    if (v.stopping && mixed >= v.fadeAt) Release(v);
     if (!v.id) continue;
-    if (v.fadingIn && mixedSeconds() >= v.fadeAt) {
+    if (v.fadingIn && mixed >= v.fadeAt) {
       alSourcef(v.source, AL_GAIN, v.gain);
       v.fadingIn = false;
     }
