@@ -86,7 +86,7 @@ TEST_F(TownSoundTest, EachMomentIsAsLoudAsTheTableSaysAndNothingClicksOrHisses) 
     PutPlayer({-5.6f, 1.1f, 17});
     Record("standing", 1.5f);
     engine::Input::SetAxis("Vertical", -1);  // backwards, away from the parked car
-    Play(1);  // the tutorial's marker chimes as the player sets off
+    Play(1);  // into a steady walk
     Record("walking", 1.5f);
     engine::Input::SetAxis("Vertical", 0);
 
