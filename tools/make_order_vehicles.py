@@ -83,7 +83,7 @@ def four_wheeler(v):
         {"name": "FPV", "transform": {"position": [seat[0], seat[1] + 0.6, seat[2] + 0.2]}},
         {"name": "EngineSound", "components": [
             {"type": "AudioSource", "clip": "audio/clips.json#engine_loop", "loop": True, "playOnAwake": False,
-             "spatialBlend": 1, "volume": 0.35, "outputGroup": "Sfx"}]}]}
+             "spatialBlend": 1, "minDistance": 8, "volume": 0.35, "outputGroup": "Sfx"}]}]}
 
 
 def copy_of(base, v):

@@ -22,6 +22,7 @@ struct VoiceStart {
   float startTime = 0;   // seconds into the clip
   float spatialBlend = 0;  // 0: heard everywhere alike, 1: positioned
   Vec3 position{0};
+  float minDistance = 1;   // a positioned sound is at full volume this close, and fades beyond
 };
 
 class AudioBackend {

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioClipLibrary.h"
 
+#include <filesystem>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLoudness.h"
 #include "engine/content/JsonFields.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/content/Assets.h"
@@ -62,9 +65,20 @@ bool AudioClipLibrary::ReadRecipes(std::string& error) {
   if (!j->is_object() || !j->contains("clips") || !(*j)["clips"].is_object())
     return error = "needs an object \"clips\" of recipes by name", false;
   float rate = 22050;
-  if (!jsonfields::Number(*j, "sampleRate", rate, 8000, 96000, error)) return false;
+  if (!jsonfields::Number(*j, "sampleRate", rate, 8000, 96000, error) || !ReadLoudness(*j, error)) return false;
   recipes_ = std::move((*j)["clips"]);
   sampleRate_ = static_cast<int>(rate);
+  return true;
+}
+
+// A table that cannot be read is told once; the clips still play, as mixed.
+bool AudioClipLibrary::ReadLoudness(const nlohmann::json& file, std::string& error) {
+  std::string table;
+  if (!jsonfields::Text(file, "loudness", table, error)) return false;
+  if (table.empty()) return true;
+  std::string why;
+  loudness_ = AudioLoudness::LoadFile((std::filesystem::path(file_).parent_path() / table).string(), why);
+  if (!loudness_) Log::Error("audio clips ", display_, ": the loudness table ", why);
   return true;
 }
 
@@ -77,7 +91,7 @@ std::shared_ptr<AudioClip> AudioClipLibrary::Find(std::string_view name, std::st
     return nullptr;
   }
   std::string why;
-  auto clip = AudioSynth::Render(std::string(name), *recipe, sampleRate_, why);
+  auto clip = AudioSynth::Render(std::string(name), *recipe, sampleRate_, why, loudness_.get());
   if (!clip) {
     error = "audio clips " + display_ + ": clip \"" + std::string(name) + "\": " + why;
     return nullptr;

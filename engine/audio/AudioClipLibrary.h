@@ -1,8 +1,10 @@
 #pragma once
 // The clips of one recipe file, each synthesised on first use and then kept:
 //
-//   {"sampleRate": 22050,
+//   {"sampleRate": 22050, "loudness": "loudness.json",
 //    "clips": {"shot": RECIPE, "horn": RECIPE, ...}}      (RECIPE: see AudioSynth.h)
+//
+// "loudness" names the table of levels by kind (AudioLoudness.h), beside the file.
 //
 // A file that cannot be read, or a recipe that is wrong, is told once in the
 // log (naming the file and the clip) and gives no clip; it never stops the game.
@@ -18,6 +20,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioLoudness;
 
 class AudioClipLibrary {
  public:
@@ -40,6 +43,7 @@ class AudioClipLibrary {
  private:
   bool Load(std::string& error);
   bool ReadRecipes(std::string& error);
+  bool ReadLoudness(const nlohmann::json& file, std::string& error);
 
   std::string file_;
   std::string display_;  // how log lines name the file
@@ -47,6 +51,7 @@ class AudioClipLibrary {
   std::string fileError_;
   nlohmann::json recipes_;
   int sampleRate_ = 22050;
+  std::shared_ptr<AudioLoudness> loudness_;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> made_;
   std::set<std::string, std::less<>> told_;
 };

@@ -20,6 +20,7 @@ ENGINE_REGISTER(AudioSource) {
       .Field("playOnAwake", &Self::playOnAwake)
       .Field("mute", &Self::mute)
       .Field("spatialBlend", &Self::spatialBlend)
+      .Field("minDistance", &Self::minDistance)
       .Field("outputGroup", &Self::outputGroup)
       .Property("time", &Self::time, &Self::SetTime)
       .Method("Play", &Self::Play)
@@ -114,7 +115,7 @@ AudioSource::Voice AudioSource::Start(std::shared_ptr<AudioClip> sound, float vo
   Mix mix = CurrentMix(system);
   Voice v{std::move(sound), from, volumeScale, 0, mix.gain * volumeScale, mix.rate, !oneShot && loop};
   if (system) {
-    VoiceStart start{v.sentGain, v.sentPitch, v.sentLoop, oneShot, from, spatialBlend, transform().position()};
+    VoiceStart start{v.sentGain, v.sentPitch, v.sentLoop, oneShot, from, spatialBlend, transform().position(), minDistance};
     v.id = system->backend().Play(v.clip, start);
   }
   return v;
@@ -125,6 +126,9 @@ void AudioSource::Advance(float delta, AudioSystem* system) {
   Mix mix = CurrentMix(system);
   AudioBackend* backend = system ? &system->backend() : nullptr;
   double step = static_cast<double>(delta) * mix.rate;
+  // A loop that began before the output was there (a scene loaded before the
+  // audio system) starts sounding where it has got to.
+  if (main_ && !main_->id && loop && system) main_ = Start(main_->clip, 1, false, static_cast<float>(main_->time));
   if (main_) {
     Sync(*main_, mix, loop, backend);
     if (!Step(*main_, step, loop, backend)) main_.reset();

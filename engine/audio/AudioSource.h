@@ -28,6 +28,7 @@ class AudioSource : public Behaviour {
   bool playOnAwake = true;  // plays `clip` whenever the source is switched on
   bool mute = false;
   float spatialBlend = 0;   // 0: heard everywhere alike, 1: positioned at the object
+  float minDistance = 1;    // positioned: full volume this close, fading as 1/distance beyond
   std::string outputGroup;  // mixer group ("" is the master)
 
   ~AudioSource() override;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLoudness.h"
 #include "engine/content/JsonFields.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -187,27 +189,91 @@ bool ReadSeed(const Json& recipe, const std::string& name, uint64_t& seed, std::
   return true;
 }
 
-bool RenderRecipe(const std::string& name, const Json& recipe, int sampleRate, AudioClip& clip, std::string& error) {
-  if (!recipe.is_object()) return error = "a recipe must be an object", false;
-  float length = 0, gain = 1;
-  uint64_t base = 0;
-  if (!Number(recipe, "length", length, 0.001f, kMaxSeconds, error) || !Number(recipe, "gain", gain, 0, 1, error) ||
-      !ReadSeed(recipe, name, base, error))
+// Two Butterworth sections: 24 dB an octave above `cutoff`.
+void LowPass(std::vector<float>& samples, float cutoff, int sampleRate) {
+  float w = kTwoPi * std::min(cutoff, 0.45f * static_cast<float>(sampleRate)) / static_cast<float>(sampleRate);
+  for (float q : {0.5412f, 1.3066f}) {
+    float alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    float b0 = (1 - c) / 2 / a0, b1 = (1 - c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& s : samples) {
+      float y = b0 * s + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = s, y2 = y1, y1 = y;
+      s = y;
+    }
+  }
+}
+
+// The tail past `frames` fades out over the start as the start fades in.
+void CloseLoop(std::vector<float>& samples, size_t frames) {
+  size_t fade = samples.size() - frames;
+  for (size_t i = 0; i < fade; ++i) {
+    float in = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
+    samples[i] = samples[i] * in + samples[frames + i] * (1 - in);
+  }
+  samples.resize(frames);
+}
+
+struct Whole {
+  float length = 0, gain = 1, lowpass = 0, heardAt = 1;
+  bool loop = false;
+  std::string kind;
+};
+
+bool ReadWhole(const Json& recipe, Whole& w, std::string& error) {
+  if (!Number(recipe, "length", w.length, 0.001f, kMaxSeconds, error) || !Number(recipe, "gain", w.gain, 0, 1, error) ||
+      !Number(recipe, "lowpass", w.lowpass, 10, 96000, error) || !Number(recipe, "heardAt", w.heardAt, 0.001f, 1, error) ||
+      !jsonfields::Flag(recipe, "loop", w.loop, error) || !jsonfields::Text(recipe, "kind", w.kind, error))
     return false;
-  if (length <= 0) return error = "needs a \"length\" in seconds", false;
+  if (w.length <= 0) return error = "needs a \"length\" in seconds", false;
+  return true;
+}
+
+// The factor that makes the mix as loud as its kind (or, without one, keeps it from clipping).
+float Level(const std::string& name, const Whole& w, const std::vector<float>& samples, int sampleRate,
+            const AudioLoudness* loudness) {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  float plain = peak > 1 ? 1 / peak : 1.0f;
+  if (w.kind.empty() || !loudness) return plain;  // a table that cannot be read is told where it is read
+  float target = 0;
+  if (!loudness->Find(w.kind, target)) {
+    Log::Warning("audio clip '", name, "': the kind \"", w.kind, "\" is not in the loudness table; it plays as mixed");
+    return plain;
+  }
+  float measured = w.loop ? AudioLoudness::SteadyDb(samples) : AudioLoudness::ShortDb(samples, sampleRate);
+  float scale = std::pow(10.0f, (target - measured) / 20) / w.heardAt;
+  if (peak * scale > 1) {  // played anyway, as loud as it can be
+    Log::Warning("audio clip '", name, "': at the level of its kind \"", w.kind, "\" it would peak ",
+                 20 * std::log10(peak * scale), " dB above full scale; it plays that much quieter");
+    scale = 1 / peak;
+  }
+  return scale;
+}
+
+bool RenderRecipe(const std::string& name, const Json& recipe, int sampleRate, const AudioLoudness* loudness,
+                  AudioClip& clip, std::string& error) {
+  if (!recipe.is_object()) return error = "a recipe must be an object", false;
+  Whole whole;
+  uint64_t base = 0;
+  if (!ReadWhole(recipe, whole, error) || !ReadSeed(recipe, name, base, error)) return false;
   auto parts = recipe.find("parts");
   if (parts == recipe.end() || !parts->is_array() || parts->empty()) return error = "needs a list of \"parts\"", false;
-  clip.samples.assign(static_cast<size_t>(std::lround(length * static_cast<float>(sampleRate))), 0.0f);
+  float rate = static_cast<float>(sampleRate);
+  auto frames = static_cast<size_t>(std::lround(whole.length * rate));
+  // A loop renders a little past its end, for the seam.
+  float rendered = whole.loop ? whole.length + std::min(0.05f, whole.length / 4) : whole.length;
+  clip.samples.assign(static_cast<size_t>(std::lround(rendered * rate)), 0.0f);
   for (size_t i = 0; i < parts->size(); ++i) {
     Part p;
-    if (!ReadPart((*parts)[i], length, static_cast<float>(sampleRate) / 2, p, error))
+    if (!ReadPart((*parts)[i], rendered, rate / 2, p, error))
       return error = "parts[" + std::to_string(i) + "]: " + error, false;
     Noise noise(base ^ ((i + 1) * 0x9E3779B97F4A7C15ULL));
-    RenderPart(p, length, sampleRate, noise, clip.samples);
+    RenderPart(p, rendered, sampleRate, noise, clip.samples);
   }
-  float peak = 0;
-  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
-  float scale = gain * (peak > 1 ? 1 / peak : 1.0f);
+  if (whole.lowpass > 0) LowPass(clip.samples, whole.lowpass, sampleRate);
+  if (whole.loop) CloseLoop(clip.samples, frames);
+  float scale = Level(name, whole, clip.samples, sampleRate, loudness) * whole.gain;
   for (float& s : clip.samples) s *= scale;
   return true;
 }
@@ -215,12 +281,12 @@ bool RenderRecipe(const std::string& name, const Json& recipe, int sampleRate, A
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioSynth::Render(const std::string& name, const nlohmann::json& recipe, int sampleRate,
-                                              std::string& error) {
+                                              std::string& error, const AudioLoudness* loudness) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->channels = 1;
   clip->sampleRate = sampleRate;
-  if (!RenderRecipe(name, recipe, sampleRate, *clip, error)) return nullptr;
+  if (!RenderRecipe(name, recipe, sampleRate, loudness, *clip, error)) return nullptr;
   return clip;
 }
 

@@ -13,9 +13,15 @@
 // Every part: "start" and "length" in seconds (default: to the end of the clip),
 // "gain", "every" (repeats that often), "env" (attack, decay towards the
 // sustain level, release, in seconds) and "tremolo": {"rate": Hz, "depth": 0..1}.
+// The whole clip: "lowpass" in Hz, a steep filter over the mix (a sound that is
+// played faster keeps its top below the output's); "loop": true makes the end
+// run on into the start without a seam (the tail is cross-faded into it).
 // A mix that would clip is scaled down, then the clip's "gain" applies. A recipe
-// always gives the same samples: the noise has its own generator, seeded from
-// the clip's name (or its "seed"), and never touches the game's random numbers.
+// with a "kind" is made as loud as the loudness table says that kind is heard
+// (see AudioLoudness.h), at a source volume of "heardAt" (default 1: the game
+// plays it at a lower volume, and the clip makes up for it); its "gain" is then
+// a trim. A recipe always gives the same samples: the noise has its own generator,
+// seeded from the clip's name (or its "seed"), and never touches the game's random numbers.
 #include <memory>
 #include <string>
 
@@ -24,12 +30,14 @@
 namespace engine {
 
 class AudioClip;
+class AudioLoudness;
 
 class AudioSynth {
  public:
-  /// Renders a mono clip; null with `error` naming the part at fault.
+  /// Renders a mono clip; null with `error` naming the part at fault. Without
+  /// `loudness` a kind is not levelled.
   static std::shared_ptr<AudioClip> Render(const std::string& name, const nlohmann::json& recipe, int sampleRate,
-                                           std::string& error);
+                                           std::string& error, const AudioLoudness* loudness = nullptr);
 };
 
 }  // namespace engine

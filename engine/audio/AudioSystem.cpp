@@ -7,12 +7,18 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kGameMixer = "audio/game.mixer.json";
+constexpr const char* kListenerTag = "MainCamera";
+// A camera switched on beside the one heard is found within this many frames;
+// the search walks every object, so it does not run every frame.
+constexpr int kListenerSearchFrames = 15;
 
 std::vector<AudioSystem*>& Systems() {
   static std::vector<AudioSystem*> systems;
@@ -70,6 +76,7 @@ float AudioSystem::GroupVolume(std::string_view group) { return mixer_->Volume(G
 
 void AudioSystem::BeginFrame(float) {
   float delta = world_.clock().deltaTime;  // game time: slow motion stretches sounds too
+  FollowListener();
   batch_.clear();
   for (AudioSource* s : AudioSource::Live())
     if (&s->world() == &world_) batch_.emplace_back(s);
@@ -77,6 +84,19 @@ void AudioSystem::BeginFrame(float) {
     if (AudioSource* s = ref.Get(); s && s->isActiveAndEnabled()) s->Advance(delta, this);
   batch_.clear();
   backend_->Update(delta);
+}
+
+void AudioSystem::FollowListener() {
+  SceneObject* ear = listener_.Get();
+  bool lost = !ear || !ear->activeInHierarchy() || ear->tag != kListenerTag;
+  if (lost || ++framesSinceSearch_ >= kListenerSearchFrames) {
+    framesSinceSearch_ = 0;
+    ear = world_.FindWithTag(kListenerTag);
+    listener_ = ear;
+  }
+  if (!ear) return;
+  const Transform& t = ear->transform();
+  backend_->SetListener(t.position(), t.forward(), t.up());
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Plays the audio sources of one world: at the start of each frame it moves
 // every source on by the frame's game time and passes volume and pitch,
-// scaled by the mixer's groups, to the output. Make one beside the world; it
-// joins the world's frame loop while it lives:
+// scaled by the mixer's groups, to the output. The game is heard from the
+// active object tagged "MainCamera" (the camera the player looks through).
+// Make one beside the world; it joins the world's frame loop while it lives:
 //
 //   World world;
 //   AudioSystem audio(world);                 // the null output
@@ -21,6 +22,7 @@ namespace engine {
 
 class AudioMixer;
 class AudioSource;
+class SceneObject;
 class World;
 
 class AudioSystem final : public WorldSystem {
@@ -46,15 +48,20 @@ class AudioSystem final : public WorldSystem {
   float GroupVolume(std::string_view group);
 
   void BeginFrame(float unscaledDelta) override;
+  /// The object the game is heard from this frame, or null.
+  SceneObject* listener() const { return listener_.Get(); }
 
  private:
   int Group(std::string_view name);
+  void FollowListener();
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   std::shared_ptr<AudioMixer> mixer_;
   std::set<std::string, std::less<>> unknownGroups_;
   std::vector<Ref<AudioSource>> batch_;
+  Ref<SceneObject> listener_;
+  int framesSinceSearch_ = 0;
 };
 
 }  // namespace engine

@@ -37,7 +37,11 @@ class NullAudioBackend final : public AudioBackend {
   void SetPitch(VoiceId voice, float pitch) override;
   void SetLoop(VoiceId voice, bool loop) override;
   void SetPosition(VoiceId voice, Vec3 position) override;
+  void SetListener(Vec3 position, Vec3 /*forward*/, Vec3 /*up*/) override { listener_ = position; }
   void Update(float delta) override;
+
+  /// Where the game was last heard from.
+  Vec3 listener() const { return listener_; }
 
   /// Every sound started, oldest first.
   const std::deque<Played>& played() const { return played_; }
@@ -54,6 +58,7 @@ class NullAudioBackend final : public AudioBackend {
   std::map<VoiceId, Voice> voices_;
   std::deque<Played> played_;
   VoiceId nextId_ = 1;
+  Vec3 listener_{0};
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace {
 constexpr float kMaxPitch = 255;     // OpenAL Soft's own limit
 constexpr float kMaxGain = 10;       // mixer groups may boost up to ten times
 constexpr float kMaxDistance = 500;  // where positioned sounds stop fading
+constexpr double kFadeSeconds = 0.05;  // longer than OpenAL Soft's mixing period, over which it ramps a volume
 
 // The game's z points forward, OpenAL's points backwards.
 Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
@@ -53,6 +54,14 @@ OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, int maxVoic
   voices_.reserve(static_cast<size_t>(maxVoices_));
   SetListener(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0));
   Check("setting up the listener");
+  ChooseResampler();
+}
+
+// OpenAL Soft lists its resamplers from the plainest to the finest.
+void OpenAlBackend::ChooseResampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return;
+  ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  if (Check("counting resamplers") && count > 0) resampler_ = count - 1;
 }
 
 OpenAlBackend::~OpenAlBackend() {
@@ -156,12 +165,16 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
   Voice* v = Claim(start.oneShot);
   if (!v) return 0;
   if (++nextId_ == 0) nextId_ = 1;
-  *v = Voice{v->source, nextId_, ++serial_, start.oneShot, start.loop, Finite(start.spatialBlend, 0, 1),
-             Finite(start.position) ? start.position : Vec3(0), std::move(clip)};
+  *v = Voice{.source = v->source, .id = nextId_, .serial = ++serial_, .oneShot = start.oneShot, .loop = start.loop,
+             .fadingIn = start.loop, .gain = Finite(start.gain, 0, kMaxGain),
+             .spatialBlend = Finite(start.spatialBlend, 0, 1),
+             .position = Finite(start.position) ? start.position : Vec3(0), .clip = std::move(clip)};
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(v->source, AL_GAIN, Finite(start.gain, 0, kMaxGain));
+  alSourcef(v->source, AL_GAIN, v->fadingIn ? 0.0f : v->gain);
+  if (v->fadingIn) v->fadeAt = FadeEnd(kFadeSeconds / 2);  // mixed silent first, a change of volume is a ramp
   alSourcef(v->source, AL_PITCH, Finite(start.pitch, 0, kMaxPitch));
   alSourcei(v->source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
+  alSourcef(v->source, AL_REFERENCE_DISTANCE, Finite(start.minDistance, 0.01f, kMaxDistance));
   Place(*v);
   if (start.startTime > 0) {  // an offset must lie inside the clip
     float frame = std::floor(Finite(start.startTime, 0, v->clip->length()) * static_cast<float>(v->clip->sampleRate));
@@ -178,17 +191,23 @@ VoiceId OpenAlBackend::Play(std::shared_ptr<const AudioClip> clip, const VoiceSt
 // A free source of the pool, a new one while the pool has room, else a stolen one.
 OpenAlBackend::Voice* OpenAlBackend::Claim(bool oneShot) {
   for (Voice& v : voices_)
-    if (!v.id) return &v;
+    if (!v.id && !v.stopping) return &v;
   if (static_cast<int>(voices_.size()) < maxVoices_) {
     ALuint source = 0;
     alGenSources(1, &source);
     if (Check("making a source")) {
       alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
       alSourcef(source, AL_MAX_GAIN, kMaxGain);
+      if (resampler_ >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
       voices_.push_back(Voice{source});
       return &voices_.back();
     }
   }
+  for (Voice& v : voices_)  // a voice fading out ends a little early
+    if (v.stopping) {
+      Release(v);
+      return &v;
+    }
   if (Voice* v = Steal()) return v;
   WarnOnce("full", Log::Join("OpenAL: all ", voices_.size(), " voices are busy with looping sounds; ",
                              oneShot ? "a one-shot" : "a sound", " is dropped"));
@@ -223,7 +242,21 @@ void OpenAlBackend::Release(Voice& v) {
 
 void OpenAlBackend::Stop(VoiceId voice) {
   Bind();
-  if (Voice* v = Find(voice)) Release(*v);
+  if (Voice* v = Find(voice)) FadeOut(*v);
+}
+
+// The id is free at once; the source sounds on, turned down, until the device has mixed the ramp.
+void OpenAlBackend::FadeOut(Voice& v) {
+  alSourcef(v.source, AL_GAIN, 0);
+  Check("stopping a voice");
+  v.id = 0;
+  v.stopping = true;
+  v.fadeAt = FadeEnd(kFadeSeconds);
+}
+
+// Where OpenAL cannot tell how far it has mixed, a fade ends at the next Update.
+double OpenAlBackend::FadeEnd(double seconds) const {
+  return alcIsExtensionPresent(device_, "ALC_SOFT_device_clock") ? mixedSeconds() + seconds : 0;
 }
 
 void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
@@ -240,7 +273,9 @@ void OpenAlBackend::SetPaused(VoiceId voice, bool paused) {
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
   Bind();
   if (Voice* v = Find(voice)) {
-    alSourcef(v->source, AL_GAIN, Finite(gain, 0, kMaxGain));
+    v->gain = Finite(gain, 0, kMaxGain);
+    if (v->fadingIn) return;
+    alSourcef(v->source, AL_GAIN, v->gain);
     Check("setting a volume");
   }
 }
@@ -286,8 +321,14 @@ void OpenAlBackend::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
 
 void OpenAlBackend::Update(float) {
   Bind();
+  double mixed = mixedSeconds();
   for (Voice& v : voices_) {
+    if (v.stopping && mixed >= v.fadeAt) Release(v);
     if (!v.id) continue;
+    if (v.fadingIn && mixed >= v.fadeAt) {
+      alSourcef(v.source, AL_GAIN, v.gain);
+      v.fadingIn = false;
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED || state == AL_INITIAL) Release(v);

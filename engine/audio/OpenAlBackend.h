@@ -4,6 +4,16 @@
 // sources, and when the pool is full the oldest one-shot makes room. OpenAL's
 // errors are told once each in the log and never stop the game.
 //
+// Nothing clicks: a stopped voice is first turned down and ends once the
+// device has mixed the ramp, and a loop starts silent and is turned up once
+// the device has mixed it so (OpenAL Soft ramps a change of volume over its
+// mixing period, while a start or a stop would cut into the wave). One-shots
+// start at once, so a shot keeps its attack.
+//
+// Clips play through OpenAL Soft's best band-limited resampler where it has
+// one: its default interpolation mirrors a clip's tones above the clip's own
+// band (a 3 kHz chirp of a 22 kHz clip comes back at 19 kHz).
+//
 // The game is left-handed (z forward) and OpenAL right-handed, so z is
 // mirrored on the way in. A voice's spatial blend places it between the
 // listener (0: heard alike everywhere) and its object (1).
@@ -62,6 +72,10 @@ class OpenAlBackend final : public AudioBackend {
     VoiceId id = 0;  // 0: free
     uint64_t serial = 0;  // order of starting, for stealing the oldest
     bool oneShot = false, loop = false;
+    bool fadingIn = false;  // silent until the device has mixed past `fadeAt`
+    double fadeAt = 0;      // for a fade in, or out
+    bool stopping = false;  // turned down; its source stops once the device has mixed past `fadeAt`
+    float gain = 1;
     float spatialBlend = 0;
     Vec3 position{0};
     std::shared_ptr<const AudioClip> clip;  // keeps its buffer in use
@@ -82,8 +96,11 @@ class OpenAlBackend final : public AudioBackend {
   Voice* Steal();
   void Place(const Voice& v);
   void Release(Voice& v);
+  void FadeOut(Voice& v);
+  double FadeEnd(double seconds) const;
   void DropGoneClips();
   void WarnOnce(const std::string& key, const std::string& line);
+  void ChooseResampler();
 
   ALCdevice* device_;
   ALCcontext* context_;
@@ -94,6 +111,7 @@ class OpenAlBackend final : public AudioBackend {
   VoiceId nextId_ = 1;
   uint64_t serial_ = 0;
   Vec3 listener_{0};
+  int resampler_ = -1;  // OpenAL Soft's index of the resampler every source uses; -1: its default
   std::set<std::string> told_;
   bool lost_ = false;
 };

@@ -28,6 +28,8 @@ ENGINE_REGISTER(HoverEngine) {
       .Field("engineSound", &HoverEngine::engineSound)
       .Field("minPitch", &HoverEngine::minPitch)
       .Field("maxPitch", &HoverEngine::maxPitch)
+      .Field("idleVolume", &HoverEngine::idleVolume)
+      .Field("fullVolume", &HoverEngine::fullVolume)
       .Method("HeightFor", &HoverEngine::HeightFor)
       .Method("GroundedCount", &HoverEngine::GroundedCount);
 }
@@ -74,7 +76,9 @@ void HoverEngine::Drive(VehicleController& vehicle, float step) {
     Level(vehicle, step);
   }
   revs_ = math::MoveTowards(revs_, std::max(vehicle.accelInput(), vehicle.brakeInput()), 2 * step);
-  if (engineSound) engineSound->pitch = math::Lerp(minPitch, maxPitch, revs_);
+  if (!engineSound) return;
+  engineSound->pitch = math::Lerp(minPitch, maxPitch, revs_);
+  engineSound->volume = math::Lerp(idleVolume, fullVolume, revs_);
 }
 
 void HoverEngine::Lift(VehicleController& vehicle) {

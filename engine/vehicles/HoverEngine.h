@@ -29,9 +29,11 @@ class HoverEngine : public VehicleMotor {
   float lateralGrip = 3;      ///< share of the sideways speed removed per second
   float drag = 0.2f;          ///< share of the speed removed per second off the throttle
   float levelling = 8;        ///< pull toward level, per second, while hovering
-  Ref<AudioSource> engineSound;
+  Ref<AudioSource> engineSound;  ///< looping; pitch and volume rise with the throttle
   float minPitch = 0.8f;
   float maxPitch = 1.6f;
+  float idleVolume = 0.35f;
+  float fullVolume = 1;
 
   /// The hover distance actually held for `requested`: clamped to the limits.
   float HeightFor(float requested) const;

@@ -38,6 +38,8 @@ ENGINE_REGISTER(VehicleEngine) {
       .Field("engineSound", &VehicleEngine::engineSound)
       .Field("minPitch", &VehicleEngine::minPitch)
       .Field("maxPitch", &VehicleEngine::maxPitch)
+      .Field("idleVolume", &VehicleEngine::idleVolume)
+      .Field("fullVolume", &VehicleEngine::fullVolume)
       .Field("boosting", &VehicleEngine::boosting)
       .Field("gear", &VehicleEngine::gear)
       .Field("rpm", &VehicleEngine::rpm)
@@ -96,7 +98,7 @@ void VehicleEngine::Drive(VehicleController& vehicle, float step) {
   ApplyDrive(vehicle, throttle, forwardSpeed);
   ApplyBrakes(vehicle, brake);
   UpdateBoost(vehicle, step);
-  UpdateSound();
+  UpdateSound(throttle);
 }
 
 void VehicleEngine::ChooseDirection(VehicleController& vehicle, float forwardSpeed) {
@@ -171,8 +173,13 @@ void VehicleEngine::UpdateBoost(VehicleController& vehicle, float step) {
   if (!unlimitedBoost) boostReserve = std::max(0.0f, boostReserve - boostBurnRate * step);
 }
 
-void VehicleEngine::UpdateSound() {
-  if (engineSound) engineSound->pitch = math::Lerp(minPitch, maxPitch, RevFraction());
+void VehicleEngine::UpdateSound(float throttle) {
+  if (!engineSound) return;
+  float revs = RevFraction();
+  engineSound->pitch = math::Lerp(minPitch, maxPitch, revs);
+  // Mostly the throttle: a car pulling hard is loud before its revs climb.
+  float load = math::Clamp01(0.7f * math::Clamp01(throttle) + 0.3f * revs);
+  engineSound->volume = math::Lerp(idleVolume, fullVolume, load);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The combustion engine: a torque curve over the revs, a gearbox shifted by
 // hand or automatically, brakes, reverse on the brake pedal at a standstill,
-// and a boost that burns a reserve. Its loop sound's pitch follows the revs.
+// and a boost that burns a reserve. Its loop sound's pitch follows the revs
+// and its volume the load: quiet at idle, full at full throttle high in the revs.
 #include <vector>
 
 #include "engine/vehicles/VehicleMotor.h"
@@ -40,9 +41,11 @@ class VehicleEngine : public VehicleMotor {
   float boostRecharge = 0;       ///< reserve per second while not boosting
   float boostTopSpeed = 70;      ///< m/s above which boost pushes no more
   // Sound.
-  Ref<AudioSource> engineSound;  ///< looping; its pitch follows the revs
+  Ref<AudioSource> engineSound;  ///< looping; its pitch follows the revs, its volume the load
   float minPitch = 0.6f;
   float maxPitch = 2.0f;
+  float idleVolume = 0.35f;      ///< the sound's volume at idle, off the throttle
+  float fullVolume = 1;          ///< at full throttle and full revs
 
   // State.
   bool boosting = false;
@@ -67,7 +70,7 @@ class VehicleEngine : public VehicleMotor {
   void ApplyDrive(VehicleController& vehicle, float throttle, float forwardSpeed);
   void ApplyBrakes(VehicleController& vehicle, float brake);
   void UpdateBoost(VehicleController& vehicle, float step);
-  void UpdateSound();
+  void UpdateSound(float throttle);
   float shiftTimer_ = 0;
 };
 

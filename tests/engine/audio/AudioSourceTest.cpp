@@ -9,6 +9,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine::test {
@@ -172,6 +174,44 @@ TEST_F(AudioSourceTest, LoopPauseAndStop) {
   s->Stop();
   EXPECT_FALSE(s->isPlaying());
   EXPECT_EQ(output().voiceCount(), 0);
+}
+
+// The player's camera, then the car's once the player's is switched off.
+TEST_F(AudioSourceTest, TheGameIsHeardFromTheActiveMainCamera) {
+  SceneObject* eyes = world.CreateObject("player camera");
+  SceneObject* chase = world.CreateObject("car camera");
+  for (SceneObject* o : {eyes, chase}) o->tag = "MainCamera";
+  eyes->transform().SetPosition(Vec3(1, 2, 3));
+  chase->transform().SetPosition(Vec3(10, 2, 30));
+  chase->SetActive(false);
+  world.Frame(0.25f);
+  EXPECT_EQ(audio.listener(), eyes);
+  EXPECT_EQ(output().listener(), Vec3(1, 2, 3));
+
+  chase->SetActive(true);
+  eyes->SetActive(false);
+  world.Frame(0.25f);
+  EXPECT_EQ(audio.listener(), chase);
+  chase->transform().SetPosition(Vec3(0, 0, 50));
+  world.Frame(0.25f);
+  EXPECT_EQ(output().listener(), Vec3(0, 0, 50)) << "it follows the camera";
+}
+
+// A scene loaded before the audio system: its loops sound from where they
+// have got to once the system is there; its one-shots are over.
+TEST_F(AudioSourceTest, LoopsThatBeganBeforeTheAudioSystemSoundOnceItIsThere) {
+  World early;
+  auto* hum = early.CreateObject("hum")->AddComponent<AudioSource>();
+  hum->clip = Clip("hum", 1);
+  hum->loop = true;
+  hum->Play();
+  hum->PlayOneShot(Clip("bang", 0.5f));
+  AudioSystem late(early);
+  early.Frame(0.25f);
+  auto& heard = static_cast<NullAudioBackend&>(late.backend());
+  EXPECT_EQ(heard.PlayedClips(), (std::vector<std::string>{"hum"}));
+  EXPECT_TRUE(heard.played().front().loop);
+  EXPECT_EQ(heard.voiceCount(), 1);
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakePlaysWheneverTheSourceIsSwitchedOn) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioLoudness.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/core/Log.h"
@@ -92,6 +93,60 @@ TEST_F(AudioSynthTest, TonesSoundAtTheirFrequenciesNotesInTurnAndSweeps) {
   EXPECT_LT(Crossings(*clip, 1.0f, 1.1f), Crossings(*clip, 1.9f, 2.0f) / 2);  // glides up two octaves
 }
 
+// A recipe of a kind comes out as loud as the table says that kind is heard:
+// a loop over its whole length, a short sound over its loudest 50 ms.
+TEST_F(AudioSynthTest, AKindMakesAClipAsLoudAsTheTableSays) {
+  std::string error;
+  auto table = AudioLoudness::FromJson(nlohmann::json::parse(R"({"kinds": {"steady": -20, "short": -12}})"), error);
+  ASSERT_TRUE(table) << error;
+  struct Case {
+    const char* name;
+    const char* recipe;
+    float db;
+  } cases[] = {
+      {"a loop", R"({"length": 1, "kind": "steady", "loop": true, "parts": [{"noise": {"cutoff": 500}}]})", -20},
+      {"a burst", R"({"length": 0.5, "kind": "short", "parts": [{"noise": {}, "env": {"decay": 0.1, "sustain": 0}}]})", -12},
+      {"played by the game at a quarter of full volume",
+       R"({"length": 1, "kind": "steady", "loop": true, "heardAt": 0.25, "parts": [{"tone": {"freq": 200}}]})", -20 + 12.04f},
+      {"trimmed by its gain", R"({"length": 1, "kind": "steady", "loop": true, "gain": 0.5, "parts": [{"tone": {"freq": 200}}]})",
+       -20 - 6.02f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto recipe = nlohmann::json::parse(c.recipe);
+    auto clip = AudioSynth::Render("clip", recipe, 22050, error, table.get());
+    ASSERT_TRUE(clip) << error;
+    float db = recipe.value("loop", false) ? AudioLoudness::SteadyDb(clip->samples)
+                                           : AudioLoudness::ShortDb(clip->samples, clip->sampleRate);
+    EXPECT_NEAR(db, c.db, 0.05f);
+  }
+  LogCapture log;
+  auto unknown = AudioSynth::Render("odd", nlohmann::json::parse(R"({"length": 0.2, "kind": "odd", "parts": [{"noise": {}}]})"),
+                                    22050, error, table.get());
+  EXPECT_TRUE(unknown) << "plays as mixed";
+  EXPECT_EQ(log.Count("the kind \"odd\" is not in the loudness table"), 1);
+  EXPECT_FALSE(AudioLoudness::FromJson(nlohmann::json::parse(R"({"kinds": {"loud": 6}})"), error));
+  EXPECT_NE(error.find("\"loud\": a level in dB of full scale"), std::string::npos) << error;
+}
+
+// A tone that ends half a cycle in jumps where a plain clip starts over; a
+// loop's end runs on into its start.
+TEST_F(AudioSynthTest, ALoopStartsOverWithoutASeam) {
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "plain");
+    nlohmann::json recipe = nlohmann::json::parse(R"({"length": 1, "parts": [
+        {"tone": {"wave": "triangle", "freq": 100.5}, "env": {"attack": 0, "release": 0}}]})");
+    recipe["loop"] = loop;
+    std::string error;
+    auto clip = AudioSynth::Render("hum", recipe, 22050, error);
+    ASSERT_TRUE(clip) << error;
+    float inside = 0;
+    for (size_t i = 1; i < clip->samples.size(); ++i)
+      inside = std::max(inside, std::abs(clip->samples[i] - clip->samples[i - 1]));
+    float seam = std::abs(clip->samples.front() - clip->samples.back());
+    EXPECT_EQ(seam <= inside, loop) << "seam " << seam << ", largest step inside " << inside;
+  }
+}
+
 class BadRecipeTest : public AudioSynthTest {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
@@ -130,6 +185,18 @@ TEST_F(BadRecipeTest, BadEntriesAreToldByFileAndNameWhileGoodOnesStillPlay) {
   library.Get("wave");
   EXPECT_EQ(log.Count("unknown wave"), 1);
   EXPECT_TRUE(library.Get("ok"));
+}
+
+TEST_F(BadRecipeTest, AnUnreadableLoudnessTableIsToldOnceAndTheClipsPlayAsMixed) {
+  std::string file = Write("tabled_clips.json", R"({"loudness": "no_such_table.json", "clips": {
+      "a": {"length": 0.1, "kind": "ui", "parts": [{"tone": {"freq": 440}}]},
+      "b": {"length": 0.1, "kind": "ui", "parts": [{"tone": {"freq": 660}}]}}})");
+  AudioClipLibrary library(file);
+  LogCapture log;
+  EXPECT_TRUE(library.Get("a"));
+  EXPECT_TRUE(library.Get("b"));
+  EXPECT_EQ(log.Count("the loudness table"), 1);
+  EXPECT_EQ(log.Count("no_such_table.json: cannot be read"), 1);
 }
 
 TEST_F(BadRecipeTest, UnreadableFileIsToldOnceAndGivesNoClips) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "tests/engine/audio/OpenAlWaveOutput.h"
+#include "tests/engine/audio/WaveAnalysis.h"
 
 namespace engine::test {
 namespace {
@@ -101,6 +102,35 @@ TEST_F(OpenAlBackendTest, PositionedSoundComesFromTheListenersSide) {
     EXPECT_EQ(right > left * 1.5f, c.louderRight) << "left " << left << ", right " << right;
     EXPECT_EQ(left > right * 1.5f, !c.louderRight) << "left " << left << ", right " << right;
   }
+}
+
+// A loop that starts at the top of its wave and is stopped part way is turned
+// up and down rather than cut: no sample jumps further than the wave's own steps.
+TEST_F(OpenAlBackendTest, StartingAndStoppingALoopDoesNotClick) {
+  auto clip = Tone("tone", 1);
+  for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = 0.5f * std::cos(0.05f * static_cast<float>(i));
+  {
+    OPEN_OR_SKIP(backend, 4);
+    VoiceId v = backend->Play(clip, Looping());
+    ASSERT_NE(v, 0u);
+    ASSERT_TRUE(WaitForMixer([&] {
+      backend->Update(0);  // as the audio system does each frame
+      return backend->mixedSeconds() >= 0.23;
+    }));
+    backend->Stop(v);
+    EXPECT_FALSE(backend->IsSounding(v));
+    double stopped = backend->mixedSeconds();
+    ASSERT_TRUE(WaitForMixer([&] {
+      backend->Update(0);
+      return backend->mixedSeconds() >= stopped + 0.15;
+    }));
+  }
+  auto wave = ReadWave(WaveOutputFile());
+  ASSERT_TRUE(wave);
+  Stretch all(*wave, 0, wave->Seconds());
+  EXPECT_GT(all.PeakDb(), -12) << "the loop was heard";
+  EXPECT_LT(all.MaxStepDb(), ToDb(0.05)) << "its own steps are under 0.025";
+  EXPECT_LT(Stretch(*wave, wave->Seconds() - 0.05, wave->Seconds()).PeakDb(), -80) << "and it ended";
 }
 
 TEST_F(OpenAlBackendTest, FullPoolStealsTheOldestOneShotAndKeepsLoops) {

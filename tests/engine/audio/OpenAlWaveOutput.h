@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -35,10 +37,11 @@ struct Folder {
 
 }  // namespace wave_detail
 
-/// The file OpenAL's wave writer fills (rewritten each time a device opens).
-inline const std::string& WaveOutputFile() {
+/// The file OpenAL's wave writer fills (rewritten each time a device opens),
+/// at `frequency` samples a second (the first call of the process decides).
+inline const std::string& WaveOutputFile(int frequency = 22050) {
   static wave_detail::Folder folder;
-  static const std::string file = [] {
+  static const std::string file = [frequency] {
     if (folder.path.empty()) return std::string();
     std::string out = (folder.path / "out.wav").string();
     std::string conf = (folder.path / "alsoft.conf").string();
@@ -46,8 +49,8 @@ inline const std::string& WaveOutputFile() {
     // would hide silence), in small mixing periods so that a short wait gets
     // many updates. The path holds no '$', which would read as a variable.
     std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\ndither = false\n"
-                           "frequency = 22050\nperiod_size = 256\n[wave]\nfile = "
-                        << out << "\n";
+                           "frequency = "
+                        << frequency << "\nperiod_size = 256\n[wave]\nfile = " << out << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     return out;
   }();
@@ -85,7 +88,7 @@ struct Wave {
   }
 };
 
-/// Reads a 16-bit PCM wave file (plain or extensible header); nullopt when it is not one.
+/// Reads a 16-bit PCM or 32-bit float wave file (plain or extensible header); nullopt when it is not one.
 inline std::optional<Wave> ReadWave(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   auto u32 = [&] {
@@ -111,9 +114,17 @@ inline std::optional<Wave> ReadWave(const std::string& file) {
       wave.sampleRate = u16(4) | u16(6) << 16;
       bits = u16(14);
     } else if (std::string(tag) == "data") {
-      if (bits != 16 || wave.channels == 0) return std::nullopt;
-      wave.samples.resize(size / 2);
-      for (size_t i = 0; i < wave.samples.size(); ++i) wave.samples[i] = static_cast<int16_t>(u16(2 * i));
+      if ((bits != 16 && bits != 32) || wave.channels == 0) return std::nullopt;
+      wave.samples.resize(size / static_cast<uint32_t>(bits / 8));
+      for (size_t i = 0; i < wave.samples.size(); ++i) {
+        if (bits == 16) {
+          wave.samples[i] = static_cast<int16_t>(u16(2 * i));
+          continue;
+        }
+        float f = 0;  // OpenAL Soft's default output: 32-bit float
+        std::memcpy(&f, &body[4 * i], 4);
+        wave.samples[i] = static_cast<int16_t>(std::lround(std::clamp(f, -1.0f, 32767.0f / 32768) * 32768));
+      }
       return wave;
     }
     if (size % 2) in.ignore(1);

@@ -166,7 +166,7 @@ TEST_F(DrivingTest, HardHitsSoundOnTheCrashSourceAndSoftOnesDoNot) {
   }
 }
 
-TEST_F(DrivingTest, EnginePitchFollowsTheRevs) {
+TEST_F(DrivingTest, EnginePitchFollowsTheRevsAndItsVolumeTheLoad) {
   VehicleController* car = Car();
   SceneObject* sound = world.CreateObject("EngineSound");
   sound->transform().SetParent(&car->transform(), false);
@@ -174,11 +174,17 @@ TEST_F(DrivingTest, EnginePitchFollowsTheRevs) {
   engine.engineSound = sound->AddComponent<AudioSource>();
   Seconds(1);
   EXPECT_NEAR(engine.engineSound->pitch, engine.minPitch, 0.05f);
+  EXPECT_NEAR(engine.engineSound->volume, engine.idleVolume, 0.02f) << "idling";
   car->SetAccelerate(1);
   Seconds(1.5f);
   EXPECT_GT(engine.RevFraction(), 0.3f);
   EXPECT_NEAR(engine.engineSound->pitch, math::Lerp(engine.minPitch, engine.maxPitch, engine.RevFraction()), 1e-4f);
   EXPECT_GT(engine.engineSound->pitch, engine.minPitch + 0.3f);
+  float pulling = engine.engineSound->volume;
+  EXPECT_GT(pulling, 0.8f * engine.fullVolume) << "full throttle is loud before the revs are high";
+  car->SetAccelerate(0);
+  Seconds(0.1f);
+  EXPECT_LT(engine.engineSound->volume, pulling - 0.3f) << "off the throttle at the same revs";
 }
 
 }  // namespace engine::test
