@@ -145,8 +145,7 @@ TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
 }
 
 TEST_F(HudTest, EscapeClosesTheOpenMapBeforeAnythingElse) {
-  hud->Map->SetActive(true);
-  engine::Time::SetTimeScale(0);
+  hud->OpenMap(true);
   Press(engine::Key::Escape);  // closes the map, no pause screen
   EXPECT_FALSE(hud->Map->activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1);
