@@ -5,9 +5,11 @@
 // physics step, the pitch and the view's sensitivity factor are worked out
 // from all of it together, here and nowhere else.
 //
-// What wins: a screen up stops time whatever slows it, and a slow motion held
-// meanwhile comes back at its own scale when the last screen closes; slowing
-// holds multiply (dying in slow motion is slower still).
+// What wins: a screen up stops time whatever slows it, and closing one leaves
+// time stopped while another is up; a slow motion held under the pause screen
+// comes back at its own scale when the game goes on (the map, the stunt help
+// and a picture end it as they open); slowing holds multiply (dying in slow
+// motion is slower still).
 #include <string>
 #include <string_view>
 

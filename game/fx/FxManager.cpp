@@ -253,6 +253,10 @@ void FxManager::NormalMo() {
   if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(false);
 }
 
+void FxManager::EndSlowMotion() {
+  if (FxManager* fx = Instance.Get(); fx && fx->IsSlowMo) fx->NormalMo();
+}
+
 void FxManager::SloMoShort(float scale_, float delay) {
   if (IsSlowMo && Held()) return;
   SLowMo(scale_);

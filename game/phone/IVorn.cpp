@@ -20,6 +20,7 @@
 #include "game/economy/Bank.h"
 #include "game/economy/Inventory.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/TipsMgr.h"
@@ -375,10 +376,12 @@ void IVorn::SharePhoto() {
 
 void IVorn::ShowShareScreen(bool show) {
   UIManager::Show(viewPic, show);
-  if (show)
+  if (show) {
+    FxManager::EndSlowMotion();
     TimeKeeper::Stop(*this, "picture view");
-  else
+  } else {
     TimeKeeper::Release(*this, "picture view");
+  }
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"
+#include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 
@@ -47,6 +48,7 @@ void UIManager::OpenMap(bool open) {
       icon->SetAnchoredPosition({kMapUnitsPerMetre * p.x, kMapUnitsPerMetre * p.z});
       icon->transform().SetLocalRotation(engine::math::Euler(0, 0, -player.eulerAngles().y));
     }
+  FxManager::EndSlowMotion();
   TimeKeeper::Stop(*this, "map");
 }
 

@@ -18,6 +18,7 @@
 #include "game/economy/Inventory.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 
@@ -125,6 +126,7 @@ void UIManager::ActivateStuntMode() {
   if (engine::Prefs::GetInt(MyPlayerPrefs::FirstStunt, MyPlayerPrefs::kDefaultFirstStunt) == 1) {
     Show(stuntHelp, true);
     engine::Prefs::SetInt(MyPlayerPrefs::FirstStunt, 0);
+    FxManager::EndSlowMotion();
     TimeKeeper::Stop(*this, "stunt help");
   }
 }
