@@ -8,8 +8,8 @@
 // What wins: a screen up stops time whatever slows it, and closing one leaves
 // time stopped while another is up; a slow motion held under the pause screen
 // comes back at its own scale when the game goes on (the map, the stunt help
-// and a picture end it as they open); slowing holds multiply (dying in slow
-// motion is slower still).
+// and a picture end it as they open and close); slowing holds multiply (dying
+// in slow motion is slower still).
 #include <string>
 #include <string_view>
 

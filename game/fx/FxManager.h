@@ -81,7 +81,8 @@ class FxManager : public engine::Behaviour {
   /// Slow motion for `delay` seconds of game time, unless it is on already.
   void SloMoShort(float scale, float delay);
   /// Ends the town's slow motion, if any: the map, the stunt help and a picture
-  /// take the player out of the action, and it goes on at normal speed after.
+  /// take the player out of the action (opening or closing), and it goes on at
+  /// normal speed after.
   static void EndSlowMotion();
   /// Swings a house door open, or shut.
   void OpenDoor(engine::Ref<engine::SceneObject> door);

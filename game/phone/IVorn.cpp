@@ -376,12 +376,11 @@ void IVorn::SharePhoto() {
 
 void IVorn::ShowShareScreen(bool show) {
   UIManager::Show(viewPic, show);
-  if (show) {
-    FxManager::EndSlowMotion();
+  FxManager::EndSlowMotion();
+  if (show)
     TimeKeeper::Stop(*this, "picture view");
-  } else {
+  else
     TimeKeeper::Release(*this, "picture view");
-  }
 }
 
 }  // namespace game

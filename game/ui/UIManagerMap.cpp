@@ -35,6 +35,7 @@ engine::Vec2 UIManager::MapPositionFor(float x, float z) {
 
 void UIManager::OpenMap(bool open) {
   Show(Map, open);
+  FxManager::EndSlowMotion();
   if (!open) {
     TimeKeeper::Release(*this, "map");
     return;
@@ -48,7 +49,6 @@ void UIManager::OpenMap(bool open) {
       icon->SetAnchoredPosition({kMapUnitsPerMetre * p.x, kMapUnitsPerMetre * p.z});
       icon->transform().SetLocalRotation(engine::math::Euler(0, 0, -player.eulerAngles().y));
     }
-  FxManager::EndSlowMotion();
   TimeKeeper::Stop(*this, "map");
 }
 

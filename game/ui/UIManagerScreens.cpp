@@ -133,6 +133,7 @@ void UIManager::ActivateStuntMode() {
 
 void UIManager::HideStuntHelp() {
   Show(stuntHelp, false);
+  FxManager::EndSlowMotion();
   TimeKeeper::Release(*this, "stunt help");
 }
 

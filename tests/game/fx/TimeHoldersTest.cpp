@@ -27,7 +27,7 @@ constexpr float kButtonScale = 0.5f;
 
 // What a player expects to be held, from the rules of the game: a screen up
 // stops time; the pause keeps a slow motion for later, the map, the stunt help
-// and a picture end it; the slow-motion button and key do nothing behind a
+// and a picture end it as they open and close; the slow-motion button and key do nothing behind a
 // screen; slowing holds multiply; the menu and a restart end everything.
 struct Expected {
   std::set<std::string> screens;
@@ -113,22 +113,27 @@ void Screen(Expected& e, const char* screen, bool endsSlowMotion) {
   e.screens.insert(screen);
 }
 
+void CloseScreen(Expected& e, const char* screen, bool endsSlowMotion) {
+  if (endsSlowMotion) e.EndSlowMotion();
+  e.screens.erase(screen);
+}
+
 const Holder kHolders[] = {
     {"pause", [](Town& t, Expected& e) { t.ui->PauseGame(), Screen(e, "pause", false); },
-     [](Town& t, Expected& e) { t.ui->ResumeGame(), e.screens.erase("pause"); }},
+     [](Town& t, Expected& e) { t.ui->ResumeGame(), CloseScreen(e, "pause", false); }},
     {"map", [](Town& t, Expected& e) { t.ui->OpenMap(true), Screen(e, "map", true); },
-     [](Town& t, Expected& e) { t.ui->OpenMap(false), e.screens.erase("map"); }},
+     [](Town& t, Expected& e) { t.ui->OpenMap(false), CloseScreen(e, "map", true); }},
     {"stunt help",
      [](Town& t, Expected& e) {
        engine::Prefs::SetInt(MyPlayerPrefs::FirstStunt, 1);  // the device's first stunt mode
        t.ui->ActivateStuntMode(), Screen(e, "stunt help", true);
      },
-     [](Town& t, Expected& e) { t.ui->HideStuntHelp(), e.screens.erase("stunt help"); }},
+     [](Town& t, Expected& e) { t.ui->HideStuntHelp(), CloseScreen(e, "stunt help", true); }},
     {"picture view", [](Town& t, Expected& e) { t.phone->ShowShareScreen(true), Screen(e, "picture", true); },
-     [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), e.screens.erase("picture"); }},
+     [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), CloseScreen(e, "picture", true); }},
     // The selfie's share screen is the same picture view, opened by the capture.
     {"share screen", [](Town& t, Expected& e) { t.share->ShowScreenShot(), Screen(e, "picture", true); },
-     [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), e.screens.erase("picture"); }},
+     [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), CloseScreen(e, "picture", true); }},
     {"phone", [](Town& t, Expected&) { t.ui->ShowMobile(true); },  // time runs with the phone out
      [](Town& t, Expected&) { t.ui->ShowMobile(false); }},
     {"death", [](Town& t, Expected& e) { t.player->TakeDamage(150), e.dying = true; },
