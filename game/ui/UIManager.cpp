@@ -240,7 +240,8 @@ void UIManager::OnStart() {
   GetNews();
   if (ProgressManager::Instance && ProgressManager::Instance->ShowFps) {
     InvokeRepeating("UpdateFPS", 1 / fpsUpdateFrequency, 1 / fpsUpdateFrequency);
-    fpsSampleStart_ = engine::Time::clock().unscaledTime;
+    // From this frame's start: the frame counts too.
+    fpsSampleStart_ = engine::Time::clock().unscaledTime - engine::Time::clock().unscaledDeltaTime;
     if (fps) fps->object().SetActive(true);
   }
   UpdateMoneyText();

@@ -54,6 +54,33 @@ TEST_F(SlowMotionTest, EndingLeavesThePlayersSensitivityAsItWasAfterTheStoredSet
   }
 }
 
+// Aiming and slow motion each change how fast the view turns; ended in any
+// order, they leave the player's own sensitivity.
+TEST_F(SlowMotionTest, AimingThroughASlowMotionLeavesTheSensitivityAsItWas) {
+  struct Case {
+    const char* name;
+    void (*start)(FxManager&);
+    float aimedAndSlowed;  // half the setting, times 0.5 over the scale
+    float seconds;         // run before ending the aim
+  };
+  const Case cases[] = {
+      {"the button", [](FxManager& f) { f.SloMoButton(); }, 6, 0.1f},
+      {"a kill", [](FxManager& f) { f.SloMoShort(0.2f, 0.3f); }, 15, 2.0f},  // its slow motion ends meanwhile
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->Aim();
+    EXPECT_FLOAT_EQ(look->Sensitivity(), 6);
+    c.start(*fx);
+    EXPECT_FLOAT_EQ(look->Sensitivity(), c.aimedAndSlowed);
+    Run(c.seconds);
+    player->Aim();  // no longer aiming
+    if (fx->IsSlowMo) fx->SloMoButton();
+    EXPECT_FALSE(player->IsAiming);
+    EXPECT_FLOAT_EQ(look->Sensitivity(), 12);
+  }
+}
+
 TEST_F(SlowMotionTest, EnergyRunsOutOnTheFrameAfterItGoesNegativeThenRefills) {
   fx->slowMoTimer = 0.1f;
   fx->SloMoButton();
