@@ -36,8 +36,8 @@ namespace math = engine::math;
 
 namespace {
 
-constexpr float kDawn = 6, kDusk = 20;
-constexpr const char* kSlowMotion = "slow motion";  // the manager's hold on time  // hours, as the day-night clip turns the day
+constexpr float kDawn = 6, kDusk = 20;  // hours, as the day-night clip turns the day
+constexpr const char* kSlowMotion = "slow motion";  // the manager's hold on time
 
 /// Walks the sun from east to west over the day and the moon over the night,
 /// low and warm at either end, so the light follows the clock.

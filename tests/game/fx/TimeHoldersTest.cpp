@@ -108,7 +108,7 @@ struct Holder {
   void (*close)(Town&, Expected&);
 };
 
-void Screen(Expected& e, const char* screen, bool endsSlowMotion) {
+void OpenScreen(Expected& e, const char* screen, bool endsSlowMotion) {
   if (endsSlowMotion) e.EndSlowMotion();
   e.screens.insert(screen);
 }
@@ -119,20 +119,20 @@ void CloseScreen(Expected& e, const char* screen, bool endsSlowMotion) {
 }
 
 const Holder kHolders[] = {
-    {"pause", [](Town& t, Expected& e) { t.ui->PauseGame(), Screen(e, "pause", false); },
+    {"pause", [](Town& t, Expected& e) { t.ui->PauseGame(), OpenScreen(e, "pause", false); },
      [](Town& t, Expected& e) { t.ui->ResumeGame(), CloseScreen(e, "pause", false); }},
-    {"map", [](Town& t, Expected& e) { t.ui->OpenMap(true), Screen(e, "map", true); },
+    {"map", [](Town& t, Expected& e) { t.ui->OpenMap(true), OpenScreen(e, "map", true); },
      [](Town& t, Expected& e) { t.ui->OpenMap(false), CloseScreen(e, "map", true); }},
     {"stunt help",
      [](Town& t, Expected& e) {
        engine::Prefs::SetInt(MyPlayerPrefs::FirstStunt, 1);  // the device's first stunt mode
-       t.ui->ActivateStuntMode(), Screen(e, "stunt help", true);
+       t.ui->ActivateStuntMode(), OpenScreen(e, "stunt help", true);
      },
      [](Town& t, Expected& e) { t.ui->HideStuntHelp(), CloseScreen(e, "stunt help", true); }},
-    {"picture view", [](Town& t, Expected& e) { t.phone->ShowShareScreen(true), Screen(e, "picture", true); },
+    {"picture view", [](Town& t, Expected& e) { t.phone->ShowShareScreen(true), OpenScreen(e, "picture", true); },
      [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), CloseScreen(e, "picture", true); }},
     // The selfie's share screen is the same picture view, opened by the capture.
-    {"share screen", [](Town& t, Expected& e) { t.share->ShowScreenShot(), Screen(e, "picture", true); },
+    {"share screen", [](Town& t, Expected& e) { t.share->ShowScreenShot(), OpenScreen(e, "picture", true); },
      [](Town& t, Expected& e) { t.phone->ShowShareScreen(false), CloseScreen(e, "picture", true); }},
     {"phone", [](Town& t, Expected&) { t.ui->ShowMobile(true); },  // time runs with the phone out
      [](Town& t, Expected&) { t.ui->ShowMobile(false); }},
