@@ -1,5 +1,6 @@
 // The console's own commands: reading, writing and calling, waiting, scenes,
 // expectations, and the stand-ins that other modules replace (tp, screenshot).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,16 @@ namespace engine {
 namespace {
 
 using Args = std::vector<Token>;
+
+constexpr int64_t kMostWaitFrames = 216000;  // an hour of frames at 60 a second
+constexpr float kUsualFrame = 1 / 60.0f;     // before the first frame there is no frame length to go by
+
+// The frames `seconds` of game time take at the rate of the last frame.
+double FramesFor(float seconds, const Clock& clock) {
+  const float frame = clock.unscaledDeltaTime > 0 ? clock.unscaledDeltaTime : kUsualFrame;
+  const double perFrame = static_cast<double>(std::min(frame, clock.maximumDeltaTime)) * clock.timeScale;
+  return seconds <= 0 ? 0 : seconds / perFrame;
+}
 
 // Checks the number of arguments; on a mismatch reports the usage.
 bool ArgCount(Console& console, const Args& args, size_t min, size_t max, const char* usage) {
@@ -69,10 +80,29 @@ void Wait(Console& console, const Args& args) {
   if (v.Is<bool>() || !v.ToFloat(seconds) || !(seconds >= 0) || !std::isfinite(seconds))
     return console.Fail("wait: '" + args[0].text + "' is not a number of seconds");
   World* world = &World::Current();
-  if (seconds > 0 && world->clock().timeScale == 0)
+  const Clock& clock = world->clock();
+  if (seconds > 0 && clock.timeScale == 0)
     return console.Fail("wait: game time is stopped (time scale 0), so the wait would never end; use frames N");
-  double until = world->clock().time + seconds - 1e-6;  // sums of frame lengths drift
-  console.WaitUntil([world, until] { return world->clock().time >= until; });
+  const double frames = FramesFor(seconds, clock);
+  if (frames > kMostWaitFrames)
+    return console.Fail("wait: " + args[0].text + " s of game time at time scale " + Value(clock.timeScale).ToString() +
+                        " take about " + Value(static_cast<float>(frames)).ToString() + " frames, more than the " +
+                        std::to_string(kMostWaitFrames) + " a wait runs; use frames N");
+  // Time may stop or crawl meanwhile (a screen, a death in slow motion): the
+  // wait gives up, with a word, well past the frames it should take.
+  const int64_t start = clock.frameCount;
+  const int64_t giveUp = start + static_cast<int64_t>(std::ceil(frames * 20)) + 600;
+  const double until = clock.time + seconds - 1e-6;  // sums of frame lengths drift
+  Console* c = &console;
+  const std::string asked = args[0].text;
+  console.WaitUntil(
+      [world, until, giveUp] { return world->clock().time >= until || world->clock().frameCount >= giveUp; },
+      [c, world, until, start, asked] {
+        if (world->clock().time < until)
+          c->Warn("wait " + asked + ": the game time did not pass in " +
+                  std::to_string(world->clock().frameCount - start) + " frames (time scale " +
+                  Value(world->clock().timeScale).ToString() + "); going on");
+      });
 }
 
 void Frames(Console& console, const Args& args) {

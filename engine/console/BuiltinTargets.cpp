@@ -21,14 +21,14 @@ ConsoleTarget::Getter ClockValue(F read) {
   return [read]() { return World::HasCurrent() ? Value(read(World::Current().clock())) : Value(); };
 }
 
-ConsoleTarget::Setter ClockSetter(float min, float max, void (*apply)(Clock&, float)) {
+ConsoleTarget::Setter ClockSetter(float min, float max, void (*apply)(World&, float)) {
   return [=](const Value& v, std::string& error) {
     float f = 0;
     if (!FieldCodec<float>::FromValue(v, f, error)) return false;
     if (!(f >= min && f <= max))
       return error = "must be between " + Value(min).ToString() + " and " + Value(max).ToString(), false;
     if (!World::HasCurrent()) return error = "no world is running", false;
-    apply(World::Current().clock(), f);
+    apply(World::Current(), f);
     return true;
   };
 }
@@ -42,11 +42,11 @@ void RegisterTime() {
       .Field("unscaledDeltaTime", ClockValue([](const Clock& c) { return c.unscaledDeltaTime; }))
       .Field("fixedTime", ClockValue([](const Clock& c) { return static_cast<float>(c.fixedTime); }))
       .Field("timeScale", ClockValue([](const Clock& c) { return c.timeScale; }),
-             ClockSetter(0, 100, [](Clock& c, float f) { c.timeScale = f; }))
+             ClockSetter(0, 100, [](World& w, float f) { w.timeControl().SetBaseScale(f); }))
       .Field("fixedDeltaTime", ClockValue([](const Clock& c) { return c.fixedDeltaTime; }),
-             ClockSetter(0.0001f, 1, [](Clock& c, float f) { c.fixedDeltaTime = f; }))
+             ClockSetter(0.0001f, 1, [](World& w, float f) { w.timeControl().SetBaseStep(f); }))
       .Field("maximumDeltaTime", ClockValue([](const Clock& c) { return c.maximumDeltaTime; }),
-             ClockSetter(0.0001f, 10, [](Clock& c, float f) { c.maximumDeltaTime = f; }));
+             ClockSetter(0.0001f, 10, [](World& w, float f) { w.clock().maximumDeltaTime = f; }));
 }
 
 bool LoadByNameOrIndex(const Value& which, std::string& error) {

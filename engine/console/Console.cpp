@@ -58,6 +58,10 @@ void Console::Fail(const std::string& message) {
   if (error_) error_("error: " + Where() + message);
 }
 
+void Console::Warn(const std::string& message) {
+  if (error_) error_("warning: " + Where() + message);
+}
+
 void Console::ExpectFailed(const std::string& message) {
   ++failures_;
   if (error_) error_("expect failed: " + Where() + message);

@@ -45,6 +45,8 @@ class Console {
   void Fail(const std::string& message);
   /// Reports a failed expectation ("expect failed: ..."); the run fails.
   void ExpectFailed(const std::string& message);
+  /// A warning line on the error output ("warning: ..."); the run goes on and does not fail.
+  void Warn(const std::string& message);
   /// Holds back the following lines until `done` is true (checked in each
   /// Update), then runs `then`.
   void WaitUntil(std::function<bool()> done, std::function<void()> then = {});

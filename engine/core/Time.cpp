@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,20 +23,8 @@ float Time::fixedTime() { return static_cast<float>(clock().fixedTime); }
 float Time::timeScale() { return clock().timeScale; }
 int64_t Time::frameCount() { return clock().frameCount; }
 
-void Time::SetTimeScale(float scale) {
-  if (!(scale >= 0) || scale > 100) {
-    Log::Error("time scale ", scale, " is out of range 0..100");
-    return;
-  }
-  clock().timeScale = scale;
-}
+void Time::SetTimeScale(float scale) { World::Current().timeControl().SetBaseScale(scale); }
 
-void Time::SetFixedDeltaTime(float seconds) {
-  if (!(seconds >= 0.0001f) || seconds > 1) {
-    Log::Error("physics step length ", seconds, " is out of range 0.0001..1");
-    return;
-  }
-  clock().fixedDeltaTime = seconds;
-}
+void Time::SetFixedDeltaTime(float seconds) { World::Current().timeControl().SetBaseStep(seconds); }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ class Time {
   static float fixedTime();
   static float timeScale();
   static int64_t frameCount();
+  /// The time scale and physics step with nothing held (see TimeControl).
   static void SetTimeScale(float scale);
   static void SetFixedDeltaTime(float seconds);
   static Clock& clock();

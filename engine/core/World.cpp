@@ -195,6 +195,7 @@ void World::RunPendingStarts() {
 void World::Frame(float realDelta) {
   if (!(realDelta >= 0)) realDelta = 0;
   Clock& c = clock_;
+  timeControl_.Refresh();  // a scene unloaded last frame took its holds along
   c.frameCount++;
   c.unscaledDeltaTime = std::min(realDelta, c.maximumDeltaTime);
   c.deltaTime = c.unscaledDeltaTime * c.timeScale;

@@ -23,6 +23,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SequenceRunner.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeControl.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -40,6 +41,9 @@ class World {
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
+  /// The only writer of the clock's time scale and physics step.
+  TimeControl& timeControl() { return timeControl_; }
+  const TimeControl& timeControl() const { return timeControl_; }
 
   /// Runs one frame of `realDelta` seconds of real time.
   void Frame(float realDelta);
@@ -125,6 +129,7 @@ class World {
   void Unlink(SceneObject& object);
 
   Clock clock_;
+  TimeControl timeControl_{clock_};
   std::vector<SceneObject*> objects_;  // owned; each knows its slot
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;

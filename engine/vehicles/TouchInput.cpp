@@ -19,7 +19,8 @@ ENGINE_REGISTER(TouchInput) {
 }
 
 namespace {
-TouchInput* current = nullptr;
+// By reference: a world torn down without lifecycle calls leaves no dangling holder.
+Ref<TouchInput> current;
 }
 
 void TouchInput::SetAccelerate(float amount) { accelerate = math::Clamp01(amount); }
@@ -33,7 +34,7 @@ void TouchInput::Release() {
   boost = false;
 }
 
-TouchInput* TouchInput::Current() { return current; }
+TouchInput* TouchInput::Current() { return current.Get(); }
 
 void TouchInput::OnEnable() { current = this; }
 

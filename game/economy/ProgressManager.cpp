@@ -1,11 +1,10 @@
 #include "game/economy/ProgressManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Screen.h"
-#include "game/fx/FxManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/scenes/Loader.h"
 
 namespace game {
@@ -40,12 +39,9 @@ void ProgressManager::OnDestroy() {
 void ProgressManager::InitScene() {}
 
 void ProgressManager::Restart() {
-  // The death came in slow motion: all of it ends, the physics step included,
-  // or every death would shorten the step again.
-  if (FxManager::Instance)
-    FxManager::Instance->NormalMo();
-  else
-    engine::Time::SetTimeScale(1);
+  // The death came in slow motion: all of it ends, the physics step and the
+  // pitch included, before the town starts again.
+  TimeKeeper::ReleaseAll(world());
   ++deaths;
   engine::Log::Info("Deaths: ", deaths);
   StartLoading(kTownScene, 0);

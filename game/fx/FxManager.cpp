@@ -6,8 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/content/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -21,6 +21,7 @@
 #include "engine/ui/Texture.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/Look.h"
@@ -36,6 +37,7 @@ namespace math = engine::math;
 namespace {
 
 constexpr float kDawn = 6, kDusk = 20;  // hours, as the day-night clip turns the day
+constexpr const char* kSlowMotion = "slow motion";  // the manager's hold on time
 
 /// Walks the sun from east to west over the day and the moon over the night,
 /// low and warm at either end, so the light follows the clock.
@@ -121,7 +123,7 @@ void FxManager::OnCreate() {
 void FxManager::FindLook() {
   engine::Camera* cam = engine::Camera::main();
   look = cam ? cam->GetComponent<Look>() : nullptr;
-  if (look) startSensitivity = look->sensitivity;
+  if (look) startSensitivity = look->Sensitivity();
 }
 
 void FxManager::OnStart() {
@@ -143,6 +145,7 @@ void FxManager::OnDestroy() {
 
 void FxManager::OnFrame() {
   float dt = Time::deltaTime();
+  if (IsSlowMo && !Held()) NormalMo();  // all of time was let go (the menu, a restart)
   if (engine::Input::GetKeyDown(engine::Key::Tab)) SloMoButton();
   UpdateEnergy(dt);
   RotateSpinners(dt);
@@ -217,43 +220,45 @@ std::shared_ptr<engine::Texture> FxManager::GetRandomSuit() const {
 }
 
 // ---- Slow motion ----
-
-engine::AudioMixer* FxManager::Mixer() const {
-  if (myMixer) return myMixer.get();
-  engine::AudioSystem* audio = engine::AudioSystem::Of(world());
-  return audio ? &audio->mixer() : nullptr;
-}
+// The time scale, the physics step, the pitch and the view's turning are the
+// time keeper's to work out; slow motion holds its scale there and lets go.
 
 void FxManager::SloMoButton() {
-  if (IsSlowMo)
+  // Behind a screen that stops time the key and the button change nothing:
+  // the game stands as it was left.
+  if (TimeKeeper::Stopped(world())) return;
+  if (IsSlowMo && Held())
     NormalMo();
   else
     SLowMo(scale);
 }
 
+bool FxManager::Held() const { return TimeKeeper::Holds(*this, kSlowMotion); }
+
 void FxManager::SLowMo(float scale_) {
-  // The player's sensitivity as it is now, after the stored setting and any
-  // aiming: the value taken at creation came before the setting was applied.
-  if (!IsSlowMo && look) startSensitivity = look->sensitivity;
+  if (!(scale_ > 0)) {
+    engine::Log::Error("slow motion at scale ", scale_, " refused: the scale must be above 0");
+    return;
+  }
+  slowScale_ = Held() ? slowScale_ * scale_ : scale_;  // slowing again slows further
   IsSlowMo = true;
-  Time::SetTimeScale(Time::timeScale() * scale_);
-  Time::SetFixedDeltaTime(Time::fixedDeltaTime() * scale_);
-  if (look) look->sensitivity *= 0.5f / scale_;
-  if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat("MyPitch", 0.7f);
+  TimeKeeper::Slow(*this, kSlowMotion, slowScale_);
   if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(true);
 }
 
 void FxManager::NormalMo() {
   IsSlowMo = false;
-  Time::SetTimeScale(1);
-  Time::SetFixedDeltaTime(0.02f);
-  if (look) look->sensitivity = startSensitivity;
-  if (engine::AudioMixer* mixer = Mixer()) mixer->SetFloat("MyPitch", 1);
+  CancelInvoke("NormalMo");  // a short slow motion's end must not end a later one
+  TimeKeeper::Release(*this, kSlowMotion);
   if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(false);
 }
 
+void FxManager::EndSlowMotion() {
+  if (FxManager* fx = Instance.Get(); fx && fx->IsSlowMo) fx->NormalMo();
+}
+
 void FxManager::SloMoShort(float scale_, float delay) {
-  if (IsSlowMo) return;
+  if (IsSlowMo && Held()) return;
   SLowMo(scale_);
   Invoke("NormalMo", delay);
 }

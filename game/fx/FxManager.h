@@ -48,7 +48,7 @@ class FxManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> houseLight;  // off when shadows are off
   bool IsSlowMo = false;
   engine::Ref<Look> look;
-  float startSensitivity = 0;  // the look sensitivity slow motion started from; restored when it ends
+  float startSensitivity = 0;  // the look sensitivity when the manager was made (the view now derives its own)
   float slowMoTimer = 20;  // energy, 0 to 20
   engine::Ref<engine::SceneObject> doorToOpen;
   float doorTargetRot = 0;
@@ -80,6 +80,10 @@ class FxManager : public engine::Behaviour {
   void NormalMo();
   /// Slow motion for `delay` seconds of game time, unless it is on already.
   void SloMoShort(float scale, float delay);
+  /// Ends the town's slow motion, if any: the map, the stunt help and a picture
+  /// take the player out of the action (opening or closing), and it goes on at
+  /// normal speed after.
+  static void EndSlowMotion();
   /// Swings a house door open, or shut.
   void OpenDoor(engine::Ref<engine::SceneObject> door);
   void StartHelicopter();
@@ -98,18 +102,20 @@ class FxManager : public engine::Behaviour {
   void OnFrame() override;
 
  private:
+  /// The slow motion's hold on time is taken.
+  bool Held() const;
   void UpdateEnergy(float dt);
   void RotateSpinners(float dt);
   void RotateDoor(float dt);
   void MoveHelicopter(float dt);
   void FindLook();
   void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
-  engine::AudioMixer* Mixer() const;
   /// The scene's ambient light, sky and sun, from the day-night values.
   void ApplyLighting();
   void PlaceSnow(const PlayerController* player);
 
   static constexpr float kSnowHeight = 12;  // the snow's emitter above the player
+  float slowScale_ = 1;  // the slow motion's scale as held, compounded
   std::optional<engine::MinMaxColor> snowColor_;  // as authored, before the tint
   engine::Color ambientBefore_;
   bool litTheScene_ = false;

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AdService.h"
@@ -17,9 +16,11 @@
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/Bank.h"
 #include "game/economy/Inventory.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/FxManager.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/TipsMgr.h"
@@ -375,7 +376,11 @@ void IVorn::SharePhoto() {
 
 void IVorn::ShowShareScreen(bool show) {
   UIManager::Show(viewPic, show);
-  engine::Time::SetTimeScale(show ? 0.0f : 1.0f);
+  FxManager::EndSlowMotion();
+  if (show)
+    TimeKeeper::Stop(*this, "picture view");
+  else
+    TimeKeeper::Release(*this, "picture view");
 }
 
 }  // namespace game

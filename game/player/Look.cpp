@@ -6,13 +6,14 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Screen.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"
 
 namespace game {
 
 ENGINE_REGISTER(Look) {
   using Self = Look;
-  type.Field("sensitivity", &Self::sensitivity)
+  type.Property("sensitivity", &Self::Sensitivity, &Self::SetSensitivity)
       .Field("pitch", &Self::pitch)
       .Field("yaw", &Self::yaw)
       .Field("iniSensitivity", &Self::iniSensitivity)
@@ -26,21 +27,26 @@ ENGINE_REGISTER(Look) {
 
 void Look::OnStart() {
   yaw = engine::math::EulerAngles(transform().rotation()).y;
-  if (ProgressManager::Instance) sensitivity = ProgressManager::Instance->sensitivity;
-  iniSensitivity = sensitivity;
+  if (ProgressManager::Instance) iniSensitivity = ProgressManager::Instance->sensitivity;
 }
+
+float Look::Factor() const { return (aiming_ ? 0.5f : 1.0f) * TimeKeeper::ViewFactor(world()); }
+
+float Look::Sensitivity() const { return iniSensitivity * Factor(); }
+
+void Look::SetSensitivity(float value) { iniSensitivity = value / Factor(); }
 
 void Look::OnLateFrame() {
   // The view belongs to the character; a camera taken off it is someone else's to turn.
   if (!transform().parent()) return;
   float dt = engine::Time::deltaTime();
-  ReadDrags(dt);
+  ReadDrags(dt, Sensitivity());
   // The clamp comes first, so a shot can kick the view past the limit for a moment.
   pitch = engine::math::Clamp(pitch, -70, 70) - recoil;
   TurnCameraAndBody(dt);
 }
 
-void Look::ReadDrags(float dt) {
+void Look::ReadDrags(float dt, float sensitivity) {
   // The left third belongs to the joystick.
   int leftEdge = engine::Screen::width() / 3;
   for (const engine::Touch& t : engine::Input::Touches()) {

@@ -25,6 +25,7 @@
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
@@ -83,6 +84,7 @@ ENGINE_REGISTER(PlayerController) {
 namespace {
 
 constexpr float kNormalGravityY = -9.81f;
+constexpr float kDyingTimeScale = 0.33f;  // the death plays out slowly until the town restarts
 
 // A HUD element shown or hidden, when the HUD is there.
 void ShowHudElement(engine::Ref<engine::SceneObject> UIManager::*element, bool show) {
@@ -162,7 +164,7 @@ void PlayerController::Die() {
     if (AudioManager::Instance) AudioManager::Instance->PlayGrenadeSound();
   }
   SpawnRagdoll();
-  if (FxManager::Instance) FxManager::Instance->SLowMo(0.33f);
+  TimeKeeper::Slow(*this, "dying", kDyingTimeScale);
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->wasted);
   if (UIManager::Instance) UIManager::Instance->GameOver();
   if (ProgressManager::Instance) ProgressManager::Instance->Invoke("Restart", 2);
@@ -183,12 +185,7 @@ void PlayerController::BeBrave() { scared = false; }
 void PlayerController::Aim() {
   IsAiming = !IsAiming;
   if (anim) anim->SetBool("Aim", IsAiming);
-  if (look) {
-    if (IsAiming)
-      look->sensitivity /= 2;
-    else
-      look->ResetSensitivity();
-  }
+  if (look) look->SetAiming(IsAiming);
   ShowHudElement(&UIManager::ch_dot, !IsAiming);
   ShowHudElement(&UIManager::ch_zoom, IsAiming);
 }
@@ -204,6 +201,9 @@ void PlayerController::ResetFov() {
   }
   if (fpsCam) fpsCam->fieldOfView = 60;
   IsAiming = false;
+  // The view turns at its full rate again too, or it would stay halved with
+  // no aim to end it.
+  if (look) look->SetAiming(false);
 }
 
 void PlayerController::EnableSelfieMode(bool on) {

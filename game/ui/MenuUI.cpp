@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AdService.h"
 #include "engine/platform/AppLifetime.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/economy/ProgressManager.h"
 #include "game/scenes/Loader.h"
@@ -101,7 +101,7 @@ void MenuUI::OnStart() {
   ShowOneOf(backs);
   ShowOneOf(peeps);
   LoadSettings();
-  engine::Time::SetTimeScale(1);
+  TimeKeeper::ReleaseAll(world());
   if (Loader::Instance) Loader::Instance->IsLoading = false;
 }
 

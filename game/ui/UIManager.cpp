@@ -29,6 +29,7 @@
 #include "game/controls/BasicCameraInput.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/Bank.h"
 #include "game/economy/GunId.h"
 #include "game/economy/Inventory.h"
@@ -240,6 +241,8 @@ void UIManager::OnStart() {
   GetNews();
   if (ProgressManager::Instance && ProgressManager::Instance->ShowFps) {
     InvokeRepeating("UpdateFPS", 1 / fpsUpdateFrequency, 1 / fpsUpdateFrequency);
+    // From this frame's start: the frame counts too.
+    fpsSampleStart_ = engine::Time::clock().unscaledTime - engine::Time::clock().unscaledDeltaTime;
     if (fps) fps->object().SetActive(true);
   }
   UpdateMoneyText();
@@ -291,13 +294,12 @@ void UIManager::KeyboardShortcuts() {
     else if (Shown(grabBtn))
       GrabStuff();
   } else if (Input::GetKeyDown(Key::Escape)) {
-    if (engine::Time::timeScale() != 0) {
-      PauseGame();
-    } else if (Shown(Map)) {
+    if (Shown(Map))
       OpenMap(false);
-    } else {
+    else if (TimeKeeper::Holds(*this, "pause"))
       ResumeGame();
-    }
+    else
+      PauseGame();
   } else if (Input::GetKeyDown(Key::C)) {
     ChangeCamAngle();
   } else if (Input::GetKeyDown(Key::P)) {
@@ -413,13 +415,19 @@ void UIManager::DigitalButtonSound() {
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->DigiButton);
 }
 
+// The samples come on game time, which stands behind a screen and crawls in
+// slow motion; the rate is the frames over the real time they took.
 void UIManager::UpdateFPS() {
+  const double now = engine::Time::clock().unscaledTime;
+  const double took = now - fpsSampleStart_;
+  const double rate = took > 0 ? frames / took : fpsUpdateFrequency * static_cast<double>(frames);
   if (fps) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(fpsUpdateFrequency * static_cast<float>(frames)));
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(static_cast<float>(rate)));
     fps->text = buf;
   }
   frames = 0;
+  fpsSampleStart_ = now;
 }
 
 // --- Context buttons ---

@@ -205,6 +205,8 @@ class UIManager : public engine::Behaviour {
   void KeyboardShortcuts();
   void FollowStunt();
   void SetTrigger(const char* name);
+
+  double fpsSampleStart_ = 0;  // real time of the last frame-rate sample
 };
 
 }  // namespace game

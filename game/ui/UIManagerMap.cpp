@@ -1,13 +1,14 @@
 // The HUD's full-screen map: opening it on the player's part of the town,
 // locating the player again, and the destination marker a tap places.
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"
+#include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
 
@@ -34,8 +35,9 @@ engine::Vec2 UIManager::MapPositionFor(float x, float z) {
 
 void UIManager::OpenMap(bool open) {
   Show(Map, open);
+  FxManager::EndSlowMotion();
   if (!open) {
-    engine::Time::SetTimeScale(1);
+    TimeKeeper::Release(*this, "map");
     return;
   }
   LocatePlayerOnMap();
@@ -47,7 +49,7 @@ void UIManager::OpenMap(bool open) {
       icon->SetAnchoredPosition({kMapUnitsPerMetre * p.x, kMapUnitsPerMetre * p.z});
       icon->transform().SetLocalRotation(engine::math::Euler(0, 0, -player.eulerAngles().y));
     }
-  engine::Time::SetTimeScale(0);
+  TimeKeeper::Stop(*this, "map");
 }
 
 void UIManager::LocatePlayerOnMap() {
@@ -84,7 +86,8 @@ void UIManager::RemoveMarker() {
 }
 
 void UIManager::GoToMenu() {
-  engine::Time::SetTimeScale(1);
+  // Whatever held time in the town lets go: the loading screen runs on game time.
+  TimeKeeper::ReleaseAll(world());
   if (ProgressManager::Instance) ProgressManager::Instance->LoadMenuScene();
 }
 

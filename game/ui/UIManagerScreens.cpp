@@ -6,7 +6,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteSettings.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeKeeper.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
@@ -40,19 +40,14 @@ void UIManager::SaveGame() {
 
 void UIManager::PauseGame() {
   if (anim) anim->SetBool("Pause", true);
-  engine::Time::SetTimeScale(0);
+  TimeKeeper::Stop(*this, "pause");
 }
 
+// A slow motion held under the pause goes on at its own scale; another screen
+// still up keeps time stopped.
 void UIManager::ResumeGame() {
   if (anim) anim->SetBool("Pause", false);
-  engine::Time::SetTimeScale(1);
-  // Slow motion carries on at its own scale. It multiplies the physics step
-  // and the look sensitivity as it starts, so it starts again from normal
-  // speed, or every pause would shrink them further.
-  if (FxManager* fx = FxManager::Instance.Get(); fx && fx->IsSlowMo) {
-    fx->NormalMo();
-    fx->SLowMo(fx->scale);
-  }
+  TimeKeeper::Release(*this, "pause");
 }
 
 void UIManager::GameOver() {
@@ -131,13 +126,15 @@ void UIManager::ActivateStuntMode() {
   if (engine::Prefs::GetInt(MyPlayerPrefs::FirstStunt, MyPlayerPrefs::kDefaultFirstStunt) == 1) {
     Show(stuntHelp, true);
     engine::Prefs::SetInt(MyPlayerPrefs::FirstStunt, 0);
-    engine::Time::SetTimeScale(0);
+    FxManager::EndSlowMotion();
+    TimeKeeper::Stop(*this, "stunt help");
   }
 }
 
 void UIManager::HideStuntHelp() {
   Show(stuntHelp, false);
-  engine::Time::SetTimeScale(1);
+  FxManager::EndSlowMotion();
+  TimeKeeper::Release(*this, "stunt help");
 }
 
 void UIManager::OnHoverChanged() {

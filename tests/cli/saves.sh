@@ -17,7 +17,7 @@ buy_and_save=(
   # Walking into the save point of the south-east park.
   --exec "tp 28 1.1 -32" --exec "set Look.yaw 45" --exec "frames 30"
   --exec "axis Vertical 1" --exec "wait 0.3" --exec "axis Vertical 0" --exec "wait 0.4"
-  --exec "expect CanvasGroup@/HUD/Hud/SavedMsg.alpha > 0.5"
+  --exec "expect CanvasGroup@/HUD/SavedMsg.alpha > 0.5"
 )
 run --headless --scene 3 "${buy_and_save[@]}"
 expect_status 0

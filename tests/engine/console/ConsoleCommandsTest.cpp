@@ -32,6 +32,37 @@ TEST_F(ConsoleTest, WaitWhileTimeIsStoppedFailsInsteadOfHanging) {
   EXPECT_EQ(console.failureCount(), 1);
 }
 
+// Time that crawls so slowly the wait would outlast any run is refused at
+// once; time that stops or crawls during a wait ends it after a bounded
+// number of frames, with a warning, and the script goes on.
+TEST_F(ConsoleTest, AWaitThatGameTimeCannotEndIsRefusedOrGivenUpWithAWord) {
+  Run({"set Time.timeScale 0.0000001", "frames 1", "wait 1", "echo after"});
+  EXPECT_EQ(printed, (std::vector<std::string>{"after"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("error: wait: 1 s of game time at time scale 1e-07 take about")) << errors[0];
+  EXPECT_EQ(world.clock().frameCount, 1);
+
+
+  // Time stops halfway through a wait (a screen comes up).
+  errors.clear();
+  printed.clear();
+  Time::SetTimeScale(1);
+  console.Submit("wait 1");
+  console.Submit("echo after");
+  int frames = 0;
+  for (console.Update(); console.Busy() && frames < 100000; console.Update(), ++frames) {
+    if (frames == 25) Time::SetTimeScale(0);
+    world.Frame(0.02f);
+  }
+  EXPECT_EQ(printed, (std::vector<std::string>{"after"}));
+  // Twenty times the 50 frames it should take, and 600 more (rounded up).
+  EXPECT_GE(frames, 1600);
+  EXPECT_LE(frames, 1601);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].starts_with("warning: wait 1: the game time did not pass in 160")) << errors[0];
+  EXPECT_EQ(console.failureCount(), 1) << "only the refused wait fails the run";
+}
+
 TEST_F(ConsoleTest, AFailedCommandIsReportedAndTheNextOnesStillRun) {
   Run({"bogus 1", "get Nobody.x", "frames -1", "wait soon", "get", "echo still here", "set Time.frameCount 3",
        R"(echo "open)"});

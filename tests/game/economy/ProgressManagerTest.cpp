@@ -72,7 +72,7 @@ TEST_F(ProgressTest, RestartEndsTheDeathsSlowMotionStepAndAll) {
     progress->Restart();
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
-    EXPECT_FALSE(fx->IsSlowMo);
+    EXPECT_EQ(world.timeControl().holdCount(), 0u);
   }
 }
 

@@ -101,7 +101,7 @@ class FxTest : public ::testing::Test {
     eyes->transform().SetParent(&body->transform(), false);
     eyes->AddComponent<engine::Camera>();
     look = eyes->AddComponent<Look>();
-    look->sensitivity = 12;
+    look->iniSensitivity = 12;
     player = body->AddComponent<PlayerController>();
   }
 

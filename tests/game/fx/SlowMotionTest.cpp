@@ -20,7 +20,7 @@ TEST_F(SlowMotionTest, SlowsTimePhysicsViewAndSoundAndCompounds) {
   EXPECT_TRUE(fx->IsSlowMo);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
-  EXPECT_FLOAT_EQ(look->sensitivity, 12);  // 0.5 / 0.5
+  EXPECT_FLOAT_EQ(look->Sensitivity(), 12);  // 0.5 / 0.5
   EXPECT_FLOAT_EQ(Pitch(), 0.7f);
   EXPECT_EQ(ui->SlowMoBTN->color, (engine::Color{1, 0.9215686f, 0.0156863f, 1}));
   EXPECT_TRUE(ui->slowMoTxt->activeSelf());
@@ -28,13 +28,13 @@ TEST_F(SlowMotionTest, SlowsTimePhysicsViewAndSoundAndCompounds) {
   fx->SLowMo(0.33f);  // the player dies in slow motion
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.165f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.0033f);
-  EXPECT_FLOAT_EQ(look->sensitivity, 12 * 0.5f / 0.33f);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), 12 * 0.5f / 0.165f) << "the view still turns at half its rate";
 
   fx->SloMoButton();  // back to the fixed normal values, not one step back
   EXPECT_FALSE(fx->IsSlowMo);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
-  EXPECT_FLOAT_EQ(look->sensitivity, 12);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), 12);
   EXPECT_FLOAT_EQ(Pitch(), 1);
   EXPECT_EQ(ui->SlowMoBTN->color, (engine::Color{1, 1, 1, 1}));
   EXPECT_FALSE(ui->slowMoTxt->activeSelf());
@@ -43,14 +43,41 @@ TEST_F(SlowMotionTest, SlowsTimePhysicsViewAndSoundAndCompounds) {
 TEST_F(SlowMotionTest, EndingLeavesThePlayersSensitivityAsItWasAfterTheStoredSettingCame) {
   // The view takes the player's stored setting after the effects manager was
   // made; then a slow motion started by the button and one by a kill.
-  look->sensitivity = 18;
+  look->SetSensitivity(18);
   fx->scale = 0.25f;
   for (int round = 0; round < 2; ++round) {
     round == 0 ? fx->SloMoButton() : fx->SloMoShort(0.25f, 1);
-    EXPECT_NE(look->sensitivity, 18);
+    EXPECT_NE(look->Sensitivity(), 18);
     round == 0 ? fx->SloMoButton() : Run(4.5f, 0.02f);  // 1 s of game time at a quarter
     EXPECT_FALSE(fx->IsSlowMo);
-    EXPECT_FLOAT_EQ(look->sensitivity, 18) << "round " << round;
+    EXPECT_FLOAT_EQ(look->Sensitivity(), 18) << "round " << round;
+  }
+}
+
+// Aiming and slow motion each change how fast the view turns; ended in any
+// order, they leave the player's own sensitivity.
+TEST_F(SlowMotionTest, AimingThroughASlowMotionLeavesTheSensitivityAsItWas) {
+  struct Case {
+    const char* name;
+    void (*start)(FxManager&);
+    float aimedAndSlowed;  // half the setting, times 0.5 over the scale
+    float seconds;         // run before ending the aim
+  };
+  const Case cases[] = {
+      {"the button", [](FxManager& f) { f.SloMoButton(); }, 6, 0.1f},
+      {"a kill", [](FxManager& f) { f.SloMoShort(0.2f, 0.3f); }, 15, 2.0f},  // its slow motion ends meanwhile
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->Aim();
+    EXPECT_FLOAT_EQ(look->Sensitivity(), 6);
+    c.start(*fx);
+    EXPECT_FLOAT_EQ(look->Sensitivity(), c.aimedAndSlowed);
+    Run(c.seconds);
+    player->Aim();  // no longer aiming
+    if (fx->IsSlowMo) fx->SloMoButton();
+    EXPECT_FALSE(player->IsAiming);
+    EXPECT_FLOAT_EQ(look->Sensitivity(), 12);
   }
 }
 

@@ -112,9 +112,10 @@ TEST(LookStart, StartsFromTheBodysYawAndTheStoredSensitivity) {
   world.Frame(1 / 60.0f);
   EXPECT_NEAR(look->yaw, 30, 1e-3f);
   EXPECT_FLOAT_EQ(look->iniSensitivity, 14);
-  look->sensitivity /= 2;  // aiming
+  look->SetAiming(true);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), 7);
   look->ResetSensitivity();
-  EXPECT_FLOAT_EQ(look->sensitivity, 14);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), 14);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(PlayerControllerTest, DeathGoesSlowThenRestartsTwoSecondsLater) {
   auto* fx = world.CreateObject("Fx")->AddComponent<FxManager>();
   auto* progress = world.CreateObject("Progress")->AddComponent<ProgressManager>();
   player->TakeDamage(150);
-  EXPECT_TRUE(fx->IsSlowMo);
+  EXPECT_FALSE(fx->IsSlowMo) << "the death's slowness is not the player's slow motion with its energy";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.33f);
   Run(1.9f / 0.33f);
   EXPECT_EQ(progress->deaths, 0);
@@ -91,17 +91,19 @@ TEST_F(PlayerControllerTest, DeathGoesSlowThenRestartsTwoSecondsLater) {
 }
 
 TEST_F(PlayerControllerTest, AimingTwiceRestoresTheSensitivity) {
-  float start = look->sensitivity;
+  float start = look->Sensitivity();
   player->Aim();
   EXPECT_TRUE(player->IsAiming);
-  EXPECT_FLOAT_EQ(look->sensitivity, start / 2);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), start / 2);
   player->Aim();
   EXPECT_FALSE(player->IsAiming);
-  EXPECT_FLOAT_EQ(look->sensitivity, start);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), start);
   player->Aim();
-  player->ResetFov();  // leaves the sensitivity as it is
+  player->ResetFov();  // getting into a car ends the aim, and its halving with it
   EXPECT_FALSE(player->IsAiming);
-  EXPECT_FLOAT_EQ(look->sensitivity, start / 2);
+  EXPECT_FLOAT_EQ(look->Sensitivity(), start);
+  player->Aim();
+  EXPECT_FLOAT_EQ(look->Sensitivity(), start / 2) << "aiming again halves once, not twice";
 }
 
 TEST_F(PlayerControllerTest, SelfieModeSwapsTheViewAndMirrorsTheStick) {

@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/economy/Bank.h"
 #include "game/economy/Inventory.h"
+#include "game/economy/ProgressManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/UIManager.h"
@@ -144,9 +145,28 @@ TEST_F(HudTest, FKeyTakesTheFirstShownButtonOnly) {
   Inventory::Instance = nullptr;
 }
 
+// The counter's samples come on game time; its rate is over real time, so a
+// pause or a slow motion between two samples does not inflate it.
+TEST_F(HudTest, TheFrameCounterShowsFramesOverRealTimeThroughAPauseAndSlowMotion) {
+  world.CreateObject("Progress")->AddComponent<ProgressManager>()->ShowFps = true;
+  hud->fps = MakeText("Fps");
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) world.Frame(1 / 60.0f);
+  };
+  frames(31);  // the first sample, half a second in
+  EXPECT_EQ(hud->fps->text, "60");
+  hud->PauseGame();
+  frames(100);
+  hud->ResumeGame();
+  frames(30);
+  EXPECT_EQ(hud->fps->text, "60") << "not the paused frames counted into half a second";
+  engine::Time::SetTimeScale(0.5f);
+  frames(60);
+  EXPECT_EQ(hud->fps->text, "60");
+}
+
 TEST_F(HudTest, EscapeClosesTheOpenMapBeforeAnythingElse) {
-  hud->Map->SetActive(true);
-  engine::Time::SetTimeScale(0);
+  hud->OpenMap(true);
   Press(engine::Key::Escape);  // closes the map, no pause screen
   EXPECT_FALSE(hud->Map->activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1);

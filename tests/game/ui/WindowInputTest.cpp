@@ -25,8 +25,13 @@
 #include "game/combat/Weapon.h"
 #include "game/core/GameManager.h"
 #include "game/economy/MyPlayerPrefs.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/Look.h"
 #include "game/player/MouseLook.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/UIManager.h"
 #include "TestTempPath.h"
 
 namespace game::test {
@@ -236,6 +241,38 @@ TEST_F(WindowInputTest, MouseLookHoldsThePointerAndTurnsAFullCircleInAComfortabl
   Frames(1);
   EXPECT_FALSE(engine::Input::CursorLocked());
   EXPECT_FALSE(mouseLook->IsHeld);
+}
+
+// Paused on the death screen, the pause screen lies over it and its continue
+// button takes the click, and the saved banner shows over both.
+TEST_F(WindowInputTest, PausedOnTheDeathScreenContinueGoesOnAndTheSavedBannerShows) {
+  const int continueX = kWidth / 2, continueY = kHeight / 2 + 120;  // as the pause screen lays it out
+  GameManager::Instance->player->TakeDamage(150);
+  Frames(30);
+  ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.33f);
+  Key(SDL_SCANCODE_ESCAPE);
+  Frames(30);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  MouseMove(continueX, continueY);
+  MouseButton(continueX, continueY, true);
+  MouseButton(continueX, continueY, false);
+  Frames(3);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.33f) << "the death goes on to its restart";
+
+  Key(SDL_SCANCODE_ESCAPE);
+  Frames(30);
+  UIManager::Instance->ShowMessage();  // the pause screen's save
+  Frames(30);
+  engine::SceneObject* banner = world.Find("HUD/SavedMsg");
+  engine::SceneObject* title = world.Find("HUD/PausePanel/Label");
+  ASSERT_TRUE(banner && title);
+  EXPECT_GT(banner->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+  auto index = [](engine::SceneObject* o) { return o->transform().GetSiblingIndex(); };
+  EXPECT_GT(index(banner), index(world.Find("HUD/PausePanel")));
+  EXPECT_GT(index(world.Find("HUD/PausePanel")), index(world.Find("HUD/GameOverPanel")));
+  auto b = engine::RectTransform::Ensure(*banner).GetWorldCorners();
+  auto t = engine::RectTransform::Ensure(*title).GetWorldCorners();
+  EXPECT_TRUE(b[0].y >= t[2].y || t[0].y >= b[2].y) << "the banner lies clear of the pause title";
 }
 
 }  // namespace
