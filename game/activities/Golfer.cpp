@@ -38,10 +38,12 @@ void Golfer::OnStart() {
   const engine::Transform* root = parent ? parent->parent() : nullptr;
   if (root) golfMan = root->object().GetComponent<GolfManager>();
   anim = GetComponent<engine::Animator>();
+  if (aimPs) aimSpeed_ = aimPs->startSpeed.max;
   ShowStrength();
 }
 
 namespace {
+constexpr float kAimTap = 5;    // degrees a tap of an arrow key turns, as an aim button does
 constexpr float kAimRate = 45;  // degrees per second while an arrow key is held
 constexpr float kAtRest = 0.1f;
 }  // namespace
@@ -50,10 +52,22 @@ void Golfer::OnFrame() {
   if (engine::Input::GetKeyDown(engine::Key::Space)) PlayStroke();
   KeepAimAtBall();
   // The desktop's aim and strength keys, as the on-screen buttons.
-  const float turn = static_cast<float>(engine::Input::GetKey(engine::Key::Right) - engine::Input::GetKey(engine::Key::Left));
-  if (turn != 0) Aim(turn * kAimRate * engine::Time::deltaTime());
+  AimByKeys();
   if (engine::Input::GetKeyDown(engine::Key::Up)) ChangeStrength(0.1f);
   if (engine::Input::GetKeyDown(engine::Key::Down)) ChangeStrength(-0.1f);
+}
+
+// A tap turns a step; a key held on turns on steadily.
+void Golfer::AimByKeys() {
+  using engine::Input;
+  using engine::Key;
+  const float tap = static_cast<float>(Input::GetKeyDown(Key::Right) - Input::GetKeyDown(Key::Left));
+  if (tap != 0) {
+    Aim(tap * kAimTap);
+    return;
+  }
+  const float held = static_cast<float>(Input::GetKey(Key::Right) - Input::GetKey(Key::Left));
+  if (held != 0) Aim(held * kAimRate * engine::Time::deltaTime());
 }
 
 // The aim indicator waits where the ball comes to rest, for the next stroke.
@@ -93,6 +107,7 @@ void Golfer::ChangeStrength(float step) {
 
 void Golfer::ShowStrength() {
   if (strengthTxt) strengthTxt->text = "力度 " + std::to_string(std::lround(strength * 100)) + "%";
+  if (aimPs && aimSpeed_ > 0) aimPs->startSpeed = engine::MinMaxFloat(aimSpeed_ * std::clamp(strength, minStrength, 1.0f));
 }
 
 }  // namespace game
