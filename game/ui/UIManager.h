@@ -179,6 +179,8 @@ class UIManager : public engine::Behaviour {
   void RemoveMarker();
   /// Time runs again and the menu loads.
   void GoToMenu();
+  /// Ends the game, as the menu's quit does (the pause screen's 退出).
+  void QuitGame();
   /// Map picture units per metre, and the map's zoom on opening.
   static constexpr float kMapUnitsPerMetre = 0.428f;
   static constexpr float kMapOpenZoom = 8;

@@ -2,7 +2,9 @@
 // locating the player again, and the destination marker a tap places.
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/AppLifetime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
@@ -86,6 +88,11 @@ void UIManager::RemoveMarker() {
 void UIManager::GoToMenu() {
   engine::Time::SetTimeScale(1);
   if (ProgressManager::Instance) ProgressManager::Instance->LoadMenuScene();
+}
+
+void UIManager::QuitGame() {
+  engine::Log::Info("quitting from the pause screen");
+  engine::AppLifetime::RequestQuit();
 }
 
 }  // namespace game
