@@ -93,10 +93,6 @@ void UIManager::CheckNearMiniGame() {
   Show(PlayMG_Btn, false);
 }
 
-void UIManager::OnMapZoomed(float value) {
-  if (mapImage) mapImage->transform().SetLocalScale(engine::Vec3(value));
-}
-
 void UIManager::GetNews() {
   std::string news = engine::RemoteSettings::GetString("news", kDefaultNews);
   for (char& c : news)
