@@ -1,11 +1,20 @@
 #include "game/core/Wayfinder.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavArea.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/ClassBinder.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -14,13 +23,23 @@ ENGINE_REGISTER(Wayfinder) {
   type.Field("places", &Self::places)
       .Field("nextPlace", &Self::nextPlace)
       .Field("IsPointing", &Self::IsPointing)
-      .Method("PointOn", &Self::PointOn);
+      .Field("way", &Self::way)
+      .Field("wayLength", &Self::wayLength)
+      .Field("repathPeriod", &Self::repathPeriod)
+      .Field("distanceTxt", &Self::distanceTxt)
+      .Field("distancePath", &Self::distancePath)
+      .Method("PointOn", &Self::PointOn)
+      .Method("FindWay", &Self::FindWay);
 }
 
 namespace {
 
 constexpr float kFirstLook = 2;  // seconds after the town starts
 constexpr float kPeriod = 1;
+constexpr float kReachMesh = 3;    // the player's middle and the marker may stand this far off the mesh
+constexpr float kCornerPassed = 1.5f;  // a corner this near is behind the player already
+
+float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
@@ -52,6 +71,62 @@ void Wayfinder::PointOn() {
   gm->worldMarker->transform().SetPosition(places[static_cast<size_t>(nextPlace)]);
   gm->ActivateMarker(true);
   IsPointing = true;
+}
+
+void Wayfinder::OnLateFrame() {
+  const GameManager* gm = GameManager::Instance.Get();
+  if (!gm || !gm->ShowMarker || !gm->worldMarker || !gm->player) {
+    way.clear();
+    ShowDistance(false);
+    return;
+  }
+  sinceWay_ += engine::Time::unscaledDeltaTime();
+  if (sinceWay_ >= repathPeriod) FindWay();
+  AimArrow();
+  ShowDistance(true);
+}
+
+void Wayfinder::FindWay() {
+  sinceWay_ = 0;
+  way.clear();
+  wayLength = 0;
+  const GameManager* gm = GameManager::Instance.Get();
+  if (!gm || !gm->worldMarker || !gm->player) return;
+  const engine::Vec3 from = gm->player->transform().position(), to = gm->worldMarker->transform().position();
+  const engine::NavMeshSystem* nav = engine::NavMeshSystem::Find(world());
+  // Off the mesh (on a roof, no mesh baked) the way is the straight line.
+  if (!nav || !nav->CalculatePath(from, to, kReachMesh, engine::kNavAllAreas, way)) way = {from, to};
+  for (size_t i = 1; i < way.size(); ++i) wayLength += glm::distance(way[i - 1], way[i]);
+}
+
+engine::Vec3 Wayfinder::NextTurn(engine::Vec3 from) const {
+  for (size_t i = 1; i < way.size(); ++i)
+    if (Flat(way[i], from) > kCornerPassed || i + 1 == way.size()) return way[i];
+  return way.empty() ? from : way.back();
+}
+
+// The arrow keeps level towards the next corner, so it reads as an arrow
+// from above, from below and from the side; only the last stretch may tilt
+// it up or down to the marker itself (the top of the lookout).
+void Wayfinder::AimArrow() {
+  GameManager* gm = GameManager::Instance.Get();
+  if (!gm->worldArrow || way.size() < 2) return;
+  engine::Transform& arrow = gm->worldArrow->transform();
+  const engine::Vec3 at = arrow.position();
+  const engine::Vec3 turn = NextTurn(gm->player->transform().position());
+  const bool lastStretch = turn == way.back();
+  engine::Vec3 target = lastStretch ? gm->worldMarker->transform().position() : engine::Vec3(turn.x, at.y, turn.z);
+  if (Flat(target, at) < 0.01f) return;
+  if (!lastStretch || Flat(target, at) > 2 * std::abs(target.y - at.y)) target.y = at.y;
+  arrow.LookAt(target);
+}
+
+void Wayfinder::ShowDistance(bool shown) {
+  if (!distanceTxt && !distancePath.empty())
+    if (engine::SceneObject* o = world().Find(distancePath)) distanceTxt = o->GetComponent<engine::Text>();
+  if (!distanceTxt) return;
+  const std::string text = shown ? "距离 " + std::to_string(std::lround(wayLength)) + " 米" : "";
+  if (distanceTxt->text != text) distanceTxt->text = text;
 }
 
 }  // namespace game
