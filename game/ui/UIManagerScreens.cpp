@@ -11,6 +11,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,8 @@ void UIManager::NavTutorial(int next) {
 
 void UIManager::ShowMobile(bool show) {
   if (anim) anim->SetBool("ShowMob", show);
+  // The cheat field keeps the keyboard while the phone is up, and gives it back as it goes.
+  if (!show && cheatInput && cheatInput->isFocused()) cheatInput->DeactivateInputField();
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->woosh);
   if (!show) DigitalButtonSound();
   RefreshClock();
