@@ -22,6 +22,8 @@ namespace game {
 ENGINE_REGISTER(Wayfinder) {
   using Self = Wayfinder;
   type.Field("places", &Self::places)
+      .Field("placeNames", &Self::placeNames)
+      .Field("approaches", &Self::approaches)
       .Field("nextPlace", &Self::nextPlace)
       .Field("IsPointing", &Self::IsPointing)
       .Field("way", &Self::way)
@@ -39,6 +41,7 @@ constexpr float kFirstLook = 2;  // seconds after the town starts
 constexpr float kPeriod = 1;
 constexpr float kReachMesh = 3;    // the player's middle and the marker may stand this far off the mesh
 constexpr float kCornerPassed = 1.5f;  // a corner this near is behind the player already
+constexpr float kApproachReach = 40;   // an approach serves the places this near it
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -97,9 +100,23 @@ void Wayfinder::FindWay() {
   if (!gm || !gm->worldMarker || !gm->player) return;
   const engine::Vec3 from = gm->player->transform().position(), to = gm->worldMarker->transform().position();
   const engine::NavMeshSystem* nav = engine::NavMeshSystem::Find(world());
-  // Off the mesh (on a roof, no mesh baked) the way is the straight line.
-  if (!nav || !nav->CalculatePath(from, to, kReachMesh, engine::kNavAllAreas, way)) way = {from, to};
+  if (!nav || !nav->CalculatePath(from, to, kReachMesh, engine::kNavAllAreas, way)) {
+    // A place off the mesh is reached from its approach; without one (no
+    // mesh baked, a roof) the way is the straight line.
+    const engine::Vec3* approach = NearestApproach(to);
+    if (nav && approach && nav->CalculatePath(from, *approach, kReachMesh, engine::kNavAllAreas, way))
+      way.push_back(to);
+    else
+      way = {from, to};
+  }
   for (size_t i = 1; i < way.size(); ++i) wayLength += glm::distance(way[i - 1], way[i]);
+}
+
+const engine::Vec3* Wayfinder::NearestApproach(engine::Vec3 to) const {
+  const engine::Vec3* best = nullptr;
+  for (const engine::Vec3& a : approaches)
+    if (Flat(a, to) < kApproachReach && (!best || Flat(a, to) < Flat(*best, to))) best = &a;
+  return best;
 }
 
 engine::Vec3 Wayfinder::NextTurn(engine::Vec3 from) const {
@@ -128,7 +145,12 @@ void Wayfinder::ShowDistance(bool shown) {
   if (!distanceTxt && !distancePath.empty())
     if (engine::SceneObject* o = world().Find(distancePath)) distanceTxt = o->GetComponent<engine::Text>();
   if (!distanceTxt) return;
-  const std::string text = shown ? "距离 " + std::to_string(std::lround(wayLength)) + " 米" : "";
+  std::string text;
+  if (shown) {
+    const auto place = static_cast<size_t>(nextPlace);
+    if (IsPointing && nextPlace >= 0 && place < placeNames.size()) text = placeNames[place] + "  ";
+    text += "距离 " + std::to_string(std::lround(wayLength)) + " 米";
+  }
   if (distanceTxt->text != text) distanceTxt->text = text;
 }
 

@@ -27,6 +27,10 @@ class Wayfinder : public engine::Behaviour {
   static inline const std::string kNextPlaceKey = "GUIDE";
 
   std::vector<engine::Vec3> places;  // in the order to find them
+  std::vector<std::string> placeNames;  // what the HUD calls each, beside its distance
+  /// Points on the walkable mesh from which a place off it is reached in a
+  /// straight line (the foot of the lookout's ramp).
+  std::vector<engine::Vec3> approaches;
   int nextPlace = 0;
   bool IsPointing = false;  // the marker shows a place of ours
   /// The way to the marker: the path's corners from the player, and its length.
@@ -50,6 +54,7 @@ class Wayfinder : public engine::Behaviour {
 
  private:
   bool MarkerIsOurs() const;
+  const engine::Vec3* NearestApproach(engine::Vec3 to) const;
   void AimArrow();
   void ShowDistance(bool shown);
 
