@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,16 @@ void OnFootWith(Screenful& s, const char* rig) {
   s.Panel("Hud");
 }
 
+// In a car with the buttons its kind shows, and the reset button due.
+void AtTheWheel(Screenful& s, std::initializer_list<const char*> shown) {
+  s.Driving("CarControls");
+  s.Set("CarControls/CarResetBtn", true);
+  for (const char* path : shown) s.Set(path, true);
+  s.Settle();
+  s.Panel("CarControls");
+  s.Panel("Hud");
+}
+
 const Mode kModes[] = {
     {"on foot, bare hands", [](Screenful& s) { OnFootWith(s, "Slap_Rig"); }},
     {"on foot, pistol", [](Screenful& s) { OnFootWith(s, "Pistol_Rig"); }},
@@ -168,30 +179,9 @@ const Mode kModes[] = {
     {"on foot, launcher", [](Screenful& s) { OnFootWith(s, "Launcher_Rig"); }},
     {"on foot, grenade", [](Screenful& s) { OnFootWith(s, "Grenade_Rig"); }},
     {"on foot, snowballs", [](Screenful& s) { OnFootWith(s, "SnowBall_Rig"); }},
-    {"car",
-     [](Screenful& s) {
-       s.Driving("CarControls");
-       for (const char* path : {"CarControls/NosButton", "CarControls/DriftBtn", "CarControls/CarResetBtn"}) s.Set(path, true);
-       s.Settle();
-       s.Panel("CarControls");
-       s.Panel("Hud");
-     }},
-    {"two-wheeler",
-     [](Screenful& s) {
-       s.Driving("CarControls");
-       for (const char* path : {"CarControls/CarJumpBtn", "CarControls/CarResetBtn"}) s.Set(path, true);
-       s.Settle();
-       s.Panel("CarControls");
-       s.Panel("Hud");
-     }},
-    {"hover car",
-     [](Screenful& s) {
-       s.Driving("CarControls");
-       for (const char* path : {"CarControls/HeightSlider", "CarControls/DriftBtn", "CarControls/CarResetBtn"}) s.Set(path, true);
-       s.Settle();
-       s.Panel("CarControls");
-       s.Panel("Hud");
-     }},
+    {"car", [](Screenful& s) { AtTheWheel(s, {"CarControls/NosButton", "CarControls/DriftBtn"}); }},
+    {"two-wheeler", [](Screenful& s) { AtTheWheel(s, {"CarControls/CarJumpBtn"}); }},
+    {"hover car", [](Screenful& s) { AtTheWheel(s, {"CarControls/HeightSlider", "CarControls/DriftBtn"}); }},
     {"helicopter",
      [](Screenful& s) {
        s.Driving("HeliControls");
