@@ -42,6 +42,8 @@ constexpr float kPeriod = 1;
 constexpr float kReachMesh = 3;    // the player's middle and the marker may stand this far off the mesh
 constexpr float kCornerPassed = 1.5f;  // a corner this near is behind the player already
 constexpr float kApproachReach = 40;   // an approach serves the places this near it
+constexpr float kApproachFoot = 3;     // the foot of the climb, where the player may still stand on the mesh
+constexpr float kOnMesh = 1.2f;        // the player's middle above the walkable mesh
 
 float Flat(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -104,7 +106,9 @@ void Wayfinder::FindWay() {
     // A place off the mesh is reached from its approach; without one (no
     // mesh baked, a roof) the way is the straight line.
     const engine::Vec3* approach = NearestApproach(to);
-    if (nav && approach && nav->CalculatePath(from, *approach, kReachMesh, engine::kNavAllAreas, way))
+    if (nav && approach) NoteApproach(*nav, from, *approach);
+    if (nav && approach && !approachReached_ &&
+        nav->CalculatePath(from, *approach, kReachMesh, engine::kNavAllAreas, way))
       way.push_back(to);
     else
       way = {from, to};
@@ -117,6 +121,15 @@ const engine::Vec3* Wayfinder::NearestApproach(engine::Vec3 to) const {
   for (const engine::Vec3& a : approaches)
     if (Flat(a, to) < kApproachReach && (!best || Flat(a, to) < Flat(*best, to))) best = &a;
   return best;
+}
+
+// Once at the approach the player goes straight on up (the ramp is off the
+// mesh), until back on the walkable mesh away from it.
+void Wayfinder::NoteApproach(const engine::NavMeshSystem& nav, engine::Vec3 from, engine::Vec3 approach) {
+  engine::Vec3 onMesh;
+  if (approachReached_ && Flat(from, approach) > kApproachFoot && nav.SamplePosition(from, kOnMesh, engine::kNavAllAreas, onMesh))
+    approachReached_ = false;
+  if (Flat(from, approach) < kCornerPassed) approachReached_ = true;
 }
 
 engine::Vec3 Wayfinder::NextTurn(engine::Vec3 from) const {

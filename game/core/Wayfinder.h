@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class NavMeshSystem;
 class Text;
 }
 
@@ -55,10 +56,12 @@ class Wayfinder : public engine::Behaviour {
  private:
   bool MarkerIsOurs() const;
   const engine::Vec3* NearestApproach(engine::Vec3 to) const;
+  void NoteApproach(const engine::NavMeshSystem& nav, engine::Vec3 from, engine::Vec3 approach);
   void AimArrow();
   void ShowDistance(bool shown);
 
   float sinceWay_ = 1e9f;
+  bool approachReached_ = false;
 };
 
 }  // namespace game
