@@ -70,10 +70,22 @@ void Golfer::AimByKeys() {
   if (held != 0) Aim(held * kAimRate * engine::Time::deltaTime());
 }
 
-// The aim indicator waits where the ball comes to rest, for the next stroke.
+// The aim indicator waits where the ball comes to rest, for the next stroke,
+// turned to the hole, so that after a wide shot the view finds the hole again.
 void Golfer::KeepAimAtBall() {
-  if (aimPs && ballrb && glm::length(ballrb->velocity) < kAtRest)
-    aimPs->transform().SetPosition(ballrb->transform().position());
+  if (!aimPs || !ballrb) return;
+  const bool resting = glm::length(ballrb->velocity) < kAtRest;
+  if (resting) aimPs->transform().SetPosition(ballrb->transform().position());
+  if (resting && rolling_) FaceHole();
+  rolling_ = !resting;
+}
+
+void Golfer::FaceHole() {
+  if (!golfMan || !golfMan->targetHole || golfMan->holed) return;
+  const engine::Vec3 to = golfMan->targetHole->transform().position() - ballrb->transform().position();
+  const engine::Vec3 aim = aimPs->transform().forward();
+  if (std::hypot(to.x, to.z) < 1e-3f || std::hypot(aim.x, aim.z) < 1e-3f) return;
+  Aim(glm::degrees(std::atan2(to.x, to.z) - std::atan2(aim.x, aim.z)));
 }
 
 void Golfer::PlayStroke() {

@@ -46,8 +46,10 @@ class Golfer : public engine::Behaviour {
   void ShowStrength();
   void KeepAimAtBall();
   void AimByKeys();
+  void FaceHole();
 
   float aimSpeed_ = -1;  // the indicator's authored particle speed, at full strength
+  bool rolling_ = false;
 };
 
 }  // namespace game

@@ -172,6 +172,22 @@ TEST_F(GolfTest, ATapOfAnArrowKeyTurnsTheAimAndTheCameraTurnsWithIt) {
   EXPECT_NEAR(glm::degrees(std::atan2(behind.x, behind.z)), turned, 0.5f);
 }
 
+TEST_F(GolfTest, AfterAWideShotTheAimAndTheViewTurnToTheHole) {
+  Run(3);
+  body->drag = 0.6f, body->angularDrag = 2;  // as the green's ball
+  golfer->Aim(60);  // far off to the right
+  golfer->ChangeStrength(-0.7f);
+  golfer->HitBall();
+  for (int second = 0; second < 30 && glm::length(body->velocity) >= 0.1f; ++second) Run(1);  // it rolls out
+  ASSERT_LT(glm::length(body->velocity), 0.1f);
+  Run(3 * kPropsFrame);
+  const Vec3 toHole = golf->targetHole->transform().position() - ball->transform().position();
+  const Vec3 aim = golfer->aimPs->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(aim.x, aim.z)), glm::degrees(std::atan2(toHole.x, toHole.z)), 0.5f);
+  const Vec3 look = golf->golfCam->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), glm::degrees(std::atan2(toHole.x, toHole.z)), 2);
+}
+
 TEST_F(GolfTest, TheAimDotsReachAsFarAsTheStrokeIsStrong) {
   const float full = golfer->aimPs->startSpeed.max;
   golfer->ChangeStrength(-0.5f);
