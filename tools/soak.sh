@@ -47,15 +47,15 @@ tp 34.4 1.1 27.5
 wait 2
 lookat @/DistrictNorthEast/Block22/Crate01
 wait 0.25
-touch 1 down 1110 170
+touch 1 down 1160 345
 wait 0.05
-touch 1 up 1110 170
+touch 1 up 1160 345
 wait 3
 call UIManager.ChangeWeapon false
 wait 0.2
-touch 1 down 1110 170
+touch 1 down 1160 345
 wait 0.05
-touch 1 up 1110 170
+touch 1 up 1160 345
 axis Horizontal 1
 wait 1
 axis Horizontal 0

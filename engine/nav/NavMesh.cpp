@@ -149,6 +149,32 @@ bool NavMesh::FindNearest(Vec3 position, Vec3 halfExtents, const dtQueryFilter& 
   return true;
 }
 
+bool NavMesh::FindPath(Vec3 start, Vec3 end, Vec3 halfExtents, const dtQueryFilter& filter,
+                       std::vector<Vec3>& corners) const {
+  corners.clear();
+  uint64_t fromRef = 0, toRef = 0;
+  Vec3 a, b;
+  if (!FindNearest(start, halfExtents, filter, a, &fromRef) || !FindNearest(end, halfExtents, filter, b, &toRef))
+    return false;
+  const auto from = static_cast<dtPolyRef>(fromRef), to = static_cast<dtPolyRef>(toRef);
+  constexpr int kMaxPolys = 256;
+  dtPolyRef polys[kMaxPolys];
+  int polyCount = 0;
+  if (dtStatusFailed(query_->findPath(from, to, &a.x, &b.x, &filter, polys, &polyCount, kMaxPolys)) || polyCount == 0)
+    return false;
+  // A partial way ends at the nearest point of its last polygon.
+  Vec3 last = b;
+  if (polys[polyCount - 1] != to) query_->closestPointOnPoly(polys[polyCount - 1], &b.x, &last.x, nullptr);
+  constexpr int kMaxCorners = 64;
+  float points[kMaxCorners * 3];
+  int count = 0;
+  if (dtStatusFailed(query_->findStraightPath(&a.x, &last.x, polys, polyCount, points, nullptr, nullptr, &count, kMaxCorners)))
+    return false;
+  corners.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+  return !corners.empty();
+}
+
 NavDebugMesh NavMesh::DebugView() const {
   NavDebugMesh out;
   if (!mesh_) return out;

@@ -42,6 +42,11 @@ class NavMesh {
   /// filter allows; false when there is none.
   bool FindNearest(Vec3 position, Vec3 halfExtents, const dtQueryFilter& filter, Vec3& point,
                    uint64_t* polygon = nullptr) const;
+  /// The corners of the shortest walkable way from `start` to `end` (both
+  /// taken to the nearest mesh point within `halfExtents`), from the start to
+  /// the end point itself; the way ends as near as it gets when the end cannot
+  /// be reached. False when either point is off the mesh.
+  bool FindPath(Vec3 start, Vec3 end, Vec3 halfExtents, const dtQueryFilter& filter, std::vector<Vec3>& corners) const;
   /// The polygons and edges, for drawing.
   NavDebugMesh DebugView() const;
 

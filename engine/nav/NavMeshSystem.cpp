@@ -190,6 +190,12 @@ bool NavMeshSystem::SamplePosition(Vec3 position, float maxDistance, int areaMas
   return true;
 }
 
+bool NavMeshSystem::CalculatePath(Vec3 from, Vec3 to, float maxDistance, int areaMask, std::vector<Vec3>& corners) const {
+  dtQueryFilter filter;
+  crowd_.MakeFilter(areaMask, filter);
+  return mesh_.FindPath(from, to, Vec3(maxDistance), filter, corners);
+}
+
 // ---- agents ----------------------------------------------------------------
 
 void NavMeshSystem::AddAgent(NavAgent& agent) {

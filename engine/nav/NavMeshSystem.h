@@ -74,6 +74,9 @@ class NavMeshSystem : public WorldSystem {
   // Queries.
   /// The nearest point of the mesh within `maxDistance` on the areas of `areaMask`.
   bool SamplePosition(Vec3 position, float maxDistance, int areaMask, Vec3& hit) const;
+  /// The corners of the walkable way from `from` to `to` on the areas of
+  /// `areaMask`, at the crowd's area costs (see NavMesh::FindPath).
+  bool CalculatePath(Vec3 from, Vec3 to, float maxDistance, int areaMask, std::vector<Vec3>& corners) const;
   /// The mesh as polygons and line segments, for drawing.
   NavDebugMesh DebugView() const { return mesh_.DebugView(); }
   NavMesh& mesh() { return mesh_; }

@@ -94,7 +94,12 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
   // are only marked, and each event checks first.
   std::vector<Event> events;
   events.swap(events_);
+  std::vector<Gone> gone;
+  gone.swap(gone_);
   delivering_ = true;
+  // Contacts that ended as one side left come first: they ended before this step.
+  for (const Gone& g : gone)
+    if (g.stays && g.left) DeliverTrigger(Call::Exit, *g.stays, *g.left);
   for (const Event& e : events) Deliver(e);
   delivering_ = false;
   events.clear();
@@ -167,8 +172,14 @@ bool ContactTracker::Sleeping(const Pair& pair) const {
 
 void ContactTracker::Forget(const Collider& collider) {
   uint64_t id = collider.InstanceId();
-  for (Pair& pair : pairs_)
-    if (pair.key.a == id || pair.key.b == id) pair.dropped = anyDropped_ = true;
+  for (Pair& pair : pairs_) {
+    if (pair.key.a != id && pair.key.b != id) continue;
+    if (pair.trigger && !pair.fresh && !pair.dropped) {
+      const bool leftIsA = pair.key.a == id;
+      gone_.push_back({leftIsA ? pair.b : pair.a, leftIsA ? pair.a : pair.b});
+    }
+    pair.dropped = anyDropped_ = true;
+  }
   if (!delivering_) RemoveDropped();
 }
 

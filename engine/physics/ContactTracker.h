@@ -1,8 +1,11 @@
 #pragma once
 // Turns Bullet's contact manifolds into trigger enter/stay/exit and collision
 // enter/stay calls, once per physics step per touching pair of colliders.
-// Pairs of sleeping bodies keep their state quietly; a collider that leaves
-// the simulation is forgotten without exit calls.
+// Pairs of sleeping bodies keep their state quietly. A collider that leaves
+// the simulation (switched off, disabled) is forgotten without calls on its
+// own side, while the side that stays hears its trigger contact end with an
+// exit call at the next update; a destroyed one can no longer be named, so its
+// contacts end silently.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +30,8 @@ class ContactTracker {
   ContactTracker();
   /// Reads the manifolds after a step and makes the calls.
   void Update(btDispatcher& dispatcher);
-  /// Drops every pair of this collider, silently.
+  /// Drops every pair of this collider; the other side of a trigger contact
+  /// already entered hears an exit at the next update.
   void Forget(const Collider& collider);
   /// Something was destroyed: calls under way must check what they still hold.
   void NoteDestroyed() { ++destroyed_; }
@@ -53,6 +57,10 @@ class ContactTracker {
     Vec3 relativeVelocity{0};             // of a relative to b
   };
   enum class Call { Enter, Stay, Exit };
+  /// A trigger contact whose one side left the simulation.
+  struct Gone {
+    Ref<Collider> stays, left;
+  };
   struct Event {
     Call call;
     uint32_t pair;  // index; pairs stay in place until the calls are over
@@ -77,6 +85,7 @@ class ContactTracker {
   std::unordered_map<PairKey, uint32_t, PairKeyHash> index_;  // into pairs_
   std::vector<uint32_t> touched_;
   std::vector<Event> events_;
+  std::vector<Gone> gone_;
   Collision scratch_;
   bool delivering_ = false;
   bool anyDropped_ = false;

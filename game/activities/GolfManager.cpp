@@ -27,7 +27,10 @@ ENGINE_REGISTER(GolfManager) {
       .Field("holeMaxSpeed", &Self::holeMaxSpeed)
       .Field("strokesTxt", &Self::strokesTxt)
       .Field("holeTxt", &Self::holeTxt)
-      .Method("CountStroke", &Self::CountStroke);
+      .Field("aim", &Self::aim)
+      .Field("roundControls", &Self::roundControls)
+      .Method("CountStroke", &Self::CountStroke)
+      .Method("NewRound", &Self::NewRound);
 }
 
 namespace {
@@ -38,6 +41,46 @@ constexpr float kApproachRate = 2;  // of the remaining way per second
 void GolfManager::OnStart() {
   if (golfBall && camTargetPos) camOffset = golfBall->transform().position() - camTargetPos->transform().position();
   if (golfCam && targetHole) golfCam->transform().SetPosition(targetHole->transform().position() + engine::math::kUp * kAboveHole);
+  if (golfBall) teeBall_ = golfBall->transform().position();
+  if (aim) teeAimPos_ = aim->transform().position(), teeAim_ = aim->transform().rotation();
+  teeKnown_ = true;
+}
+
+// The set is switched on for every visit to the tee; the first one is set up
+// by OnStart.
+void GolfManager::OnEnable() {
+  if (teeKnown_) NewRound();
+}
+
+void GolfManager::NewRound() {
+  strokes = 0;
+  holed = false;
+  followBall = false;
+  if (golfBall) {
+    if (auto* body = golfBall->GetComponent<engine::RigidBody>()) {
+      body->isKinematic = false;
+      body->velocity = engine::Vec3(0);
+      body->angularVelocity = engine::Vec3(0);
+    }
+    golfBall->transform().SetPosition(teeBall_);
+  }
+  if (aim) aim->transform().SetPositionAndRotation(teeAimPos_, teeAim_);
+  if (golfCam && targetHole) golfCam->transform().SetPosition(targetHole->transform().position() + engine::math::kUp * kAboveHole);
+  if (strokesTxt) strokesTxt->text = "杆数: 0";
+  if (holeTxt) holeTxt->text = "";
+  ShowRoundControls(true);
+}
+
+void GolfManager::ShowRoundControls(bool show) {
+  for (const auto& control : roundControls)
+    if (control) control->SetActive(show);
+}
+
+engine::Quat GolfManager::AimTurn() const {
+  if (!aim) return engine::math::Identity();
+  const engine::Vec3 now = aim->transform().forward(), tee = teeAim_ * engine::Vec3(0, 0, 1);
+  const float turn = std::atan2(now.x, now.z) - std::atan2(tee.x, tee.z);
+  return engine::math::Euler(0, glm::degrees(turn), 0);
 }
 
 void GolfManager::OnLateFrame() {
@@ -68,22 +111,27 @@ void GolfManager::DropInHole() {
   }
   golfBall->transform().SetPosition(targetHole->transform().position() - engine::math::kUp * 0.05f);
   if (holeTxt) holeTxt->text = "进洞! " + std::to_string(strokes) + " 杆";
+  ShowRoundControls(false);  // nothing left to strike
   engine::Log::Info("golf: in the hole in ", strokes);
 }
 
 void GolfManager::FollowCamera() {
   if (!golfCam) return;
   engine::Transform& cam = golfCam->transform();
+  const engine::Quat turn = AimTurn();
   if (followBall) {
     if (!golfBall) return;
     const engine::Vec3 ball = golfBall->transform().position();
-    cam.SetPosition(ball - camOffset);
+    cam.SetPosition(ball - turn * camOffset);
     cam.LookAt(ball);
   } else if (camTargetPos) {
+    // The tee view, turned about the ball with the aim.
     const engine::Transform& tee = camTargetPos->transform();
+    const engine::Vec3 ball = golfBall ? golfBall->transform().position() : tee.position() + camOffset;
+    const engine::Vec3 view = ball - turn * camOffset;
     const float t = std::min(1.0f, kApproachRate * engine::Time::deltaTime());
-    cam.SetPosition(cam.position() + (tee.position() - cam.position()) * t);
-    cam.SetRotation(tee.rotation());
+    cam.SetPosition(cam.position() + (view - cam.position()) * t);
+    cam.SetRotation(turn * tee.rotation());
   }
 }
 

@@ -38,10 +38,12 @@ void Golfer::OnStart() {
   const engine::Transform* root = parent ? parent->parent() : nullptr;
   if (root) golfMan = root->object().GetComponent<GolfManager>();
   anim = GetComponent<engine::Animator>();
+  if (aimPs) aimSpeed_ = aimPs->startSpeed.max;
   ShowStrength();
 }
 
 namespace {
+constexpr float kAimTap = 5;    // degrees a tap of an arrow key turns, as an aim button does
 constexpr float kAimRate = 45;  // degrees per second while an arrow key is held
 constexpr float kAtRest = 0.1f;
 }  // namespace
@@ -50,16 +52,40 @@ void Golfer::OnFrame() {
   if (engine::Input::GetKeyDown(engine::Key::Space)) PlayStroke();
   KeepAimAtBall();
   // The desktop's aim and strength keys, as the on-screen buttons.
-  const float turn = static_cast<float>(engine::Input::GetKey(engine::Key::Right) - engine::Input::GetKey(engine::Key::Left));
-  if (turn != 0) Aim(turn * kAimRate * engine::Time::deltaTime());
+  AimByKeys();
   if (engine::Input::GetKeyDown(engine::Key::Up)) ChangeStrength(0.1f);
   if (engine::Input::GetKeyDown(engine::Key::Down)) ChangeStrength(-0.1f);
 }
 
-// The aim indicator waits where the ball comes to rest, for the next stroke.
+// A tap turns a step; a key held on turns on steadily.
+void Golfer::AimByKeys() {
+  using engine::Input;
+  using engine::Key;
+  const float tap = static_cast<float>(Input::GetKeyDown(Key::Right) - Input::GetKeyDown(Key::Left));
+  if (tap != 0) {
+    Aim(tap * kAimTap);
+    return;
+  }
+  const float held = static_cast<float>(Input::GetKey(Key::Right) - Input::GetKey(Key::Left));
+  if (held != 0) Aim(held * kAimRate * engine::Time::deltaTime());
+}
+
+// The aim indicator waits where the ball comes to rest, for the next stroke,
+// turned to the hole, so that after a wide shot the view finds the hole again.
 void Golfer::KeepAimAtBall() {
-  if (aimPs && ballrb && glm::length(ballrb->velocity) < kAtRest)
-    aimPs->transform().SetPosition(ballrb->transform().position());
+  if (!aimPs || !ballrb) return;
+  const bool resting = glm::length(ballrb->velocity) < kAtRest;
+  if (resting) aimPs->transform().SetPosition(ballrb->transform().position());
+  if (resting && rolling_) FaceHole();
+  rolling_ = !resting;
+}
+
+void Golfer::FaceHole() {
+  if (!golfMan || !golfMan->targetHole || golfMan->holed) return;
+  const engine::Vec3 to = golfMan->targetHole->transform().position() - ballrb->transform().position();
+  const engine::Vec3 aim = aimPs->transform().forward();
+  if (std::hypot(to.x, to.z) < 1e-3f || std::hypot(aim.x, aim.z) < 1e-3f) return;
+  Aim(glm::degrees(std::atan2(to.x, to.z) - std::atan2(aim.x, aim.z)));
 }
 
 void Golfer::PlayStroke() {
@@ -93,6 +119,7 @@ void Golfer::ChangeStrength(float step) {
 
 void Golfer::ShowStrength() {
   if (strengthTxt) strengthTxt->text = "力度 " + std::to_string(std::lround(strength * 100)) + "%";
+  if (aimPs && aimSpeed_ > 0) aimPs->startSpeed = engine::MinMaxFloat(aimSpeed_ * std::clamp(strength, minStrength, 1.0f));
 }
 
 }  // namespace game

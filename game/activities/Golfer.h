@@ -1,7 +1,8 @@
 #pragma once
 // The golfer of the golf set: space or the stroke button swings ("Chip"), and
 // the chip clip strikes the ball along the aim indicator. The aim buttons turn
-// the indicator and the strength buttons scale the stroke within its limits.
+// the indicator and the strength buttons scale the stroke within its limits;
+// the indicator's dots reach as far as the stroke is strong.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -44,6 +45,11 @@ class Golfer : public engine::Behaviour {
  private:
   void ShowStrength();
   void KeepAimAtBall();
+  void AimByKeys();
+  void FaceHole();
+
+  float aimSpeed_ = -1;  // the indicator's authored particle speed, at full strength
+  bool rolling_ = false;
 };
 
 }  // namespace game

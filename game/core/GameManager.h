@@ -201,6 +201,8 @@ class GameManager : public engine::Behaviour {
   void ShowCarHud(MobileInputGet& car);
   void HideCarHud();
   void PlacePlayerBeside(const engine::Transform& vehicle);
+  /// Stunt mode of `car` on or off: the flip control's correction, the stunt detector and the HUD's stunt text.
+  void SetStuntMode(MobileInputGet& car, bool on);
   /// A copy of `vehicle` dropped in front of the player; `what` names it in the log when unset.
   engine::SceneObject* SpawnVehicle(const engine::TemplateRef& vehicle, const std::string& what);
 };

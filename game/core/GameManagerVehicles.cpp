@@ -116,7 +116,8 @@ void GameManager::ExitCar() {
   c->SetEnabled(false);
   SetPartEnabled<BasicInput1>(car, false);
   c->ShowDriver(false);
-  c->useAccelerometer = false;
+  // Leaving ends stunt mode whole: the next drive levels itself in the air again.
+  if (c->useAccelerometer) SetStuntMode(*c, false);
   c->ResetAccelerometerInput();
   c->ResetDriveInput();
   if (auto* ai = car.GetComponent<engine::FollowAI>()) {
@@ -180,28 +181,32 @@ void GameManager::SetHoverHeight(float h) {
 bool GameManager::ActivateStunts() {
   MobileInputGet* c = carToDrive.Get();
   if (!c) return false;
-  engine::SceneObject& car = c->object();
-  c->useAccelerometer = !c->useAccelerometer;
+  SetStuntMode(*c, !c->useAccelerometer);
+  return c->useAccelerometer;
+}
+
+void GameManager::SetStuntMode(MobileInputGet& c, bool on) {
+  engine::SceneObject& car = c.object();
+  c.useAccelerometer = on;
   auto* stunts = car.GetComponent<engine::StuntDetector>();
   auto* flip = car.GetComponent<engine::FlipControl>();
   UIManager* ui = UIManager::Instance.Get();
-  if (c->useAccelerometer) {
+  if (on) {
     if (ui) ui->stunter = stunts;
     if (flip) flip->SetRotationCorrectionEnabled(false);
     if (stunts) stunts->SetEnabled(true);
-  } else {
-    c->ResetAccelerometerInput();
-    if (flip) flip->SetRotationCorrectionEnabled(true);
-    if (stunts) {
-      stunts->SetEnabled(false);
-      stunts->ClearDrift();
-    }
-    if (ui) {
-      ui->stunter = nullptr;
-      ClearText(ui->stuntTxt);
-    }
+    return;
   }
-  return c->useAccelerometer;
+  c.ResetAccelerometerInput();
+  if (flip) flip->SetRotationCorrectionEnabled(true);
+  if (stunts) {
+    stunts->SetEnabled(false);
+    stunts->ClearDrift();
+  }
+  if (ui) {
+    ui->stunter = nullptr;
+    ClearText(ui->stuntTxt);
+  }
 }
 
 }  // namespace game

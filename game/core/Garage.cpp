@@ -50,6 +50,8 @@ void Garage::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Garage::OnTriggerExit(engine::Collider& other) {
+  // A car switched off where it stands (out of sight, far away) is still parked.
+  if (!other.object().activeInHierarchy() || !other.enabled()) return;
   if (VehicleId(other) >= 0) parkedCar = MyPlayerPrefs::kEmptyGarage;
 }
 

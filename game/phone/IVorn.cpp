@@ -180,8 +180,16 @@ void IVorn::ProcessEnteredCheat() {
   if (UIManager* ui = UIManager::Instance.Get()) ui->ShowOtherMessage("Wrong Cheat!");
 }
 
+// Return sends the code and the field stays ready for the next one, so the
+// keys typed after it never reach the walk or the weapons; only closing the
+// phone (or Escape) lets the keyboard go.
 void IVorn::OnCheatFieldDone() {
-  if (engine::Input::GetKeyDown(engine::Key::Return)) ProcessEnteredCheat();
+  if (!engine::Input::GetKeyDown(engine::Key::Return)) return;
+  ProcessEnteredCheat();
+  if (engine::InputField* field = CheatField()) {
+    field->SetTextWithoutNotify("");
+    field->ActivateInputField();
+  }
 }
 
 void IVorn::TypeCheatKey(std::string key) {

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/Shooter.h"
 #include "game/core/GameManager.h"
+#include "game/economy/GunId.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -42,7 +43,12 @@ void Grabber::CheckPickup() {
   Buttons b;
   auto hit = engine::Physics::RayCast(cam.position() + cam.forward(), cam.forward(),
                                       static_cast<float>(grabDistance), engine::kAllLayers);
-  if (hit && hit->collider) b = ButtonsFor(hit->collider->object().tag, SelectedWeapon());
+  if (hit && hit->collider) {
+    engine::SceneObject& seen = hit->collider->object();
+    b = ButtonsFor(seen.tag, SelectedWeapon());
+    // A weapon already bought has nothing left to sell: its button would do nothing.
+    if (const auto* gun = seen.GetComponent<GunId>(); b.weaponBuy && gun && gun->bought) b.weaponBuy = false;
+  }
   Show(b);
 }
 

@@ -186,7 +186,8 @@ ENGINE_REGISTER(UIManager) {
       .Method("LocatePlayerOnMap", &Self::LocatePlayerOnMap)
       .Method("PlaceMarkerOnWorld", &Self::PlaceMarkerOnWorld)
       .Method("RemoveMarker", &Self::RemoveMarker)
-      .Method("GoToMenu", &Self::GoToMenu);
+      .Method("GoToMenu", &Self::GoToMenu)
+      .Method("QuitGame", &Self::QuitGame);
 }
 
 namespace {

@@ -155,7 +155,8 @@ class UIManager : public engine::Behaviour {
   /// Enters (true) or leaves the mini-game on offer: the station's set takes
   /// the place of the player, the HUD and the day ambience.
   void StartMiniGame(bool start);
-  /// The map picture's scale follows the zoom slider.
+  /// The map picture's scale follows the zoom slider, about the point in the
+  /// middle of the view; at the widest zoom the whole town is in view.
   void OnMapZoomed(float value);
   /// Fills the pause screen's news from the remote settings ("$" breaks lines).
   void GetNews();
@@ -169,9 +170,9 @@ class UIManager : public engine::Behaviour {
   void OnHoverChanged();
 
   // --- The full-screen map (UIManagerMap.cpp) ---
-  /// Opens the map on the player's surroundings at zoom 8 with time stopped, or closes it.
+  /// Opens the map on the player at the zoom it had last, with time stopped, or closes it.
   void OpenMap(bool open);
-  /// Brings the player's surroundings back into view at zoom 8.
+  /// Brings the player back to the middle of the view (zooming in from the widest zoom).
   void LocatePlayerOnMap();
   /// Puts the marker icon at a touched screen point and the world marker at the matching place.
   void PlaceMarkerOnWorld(engine::Vec2 markerCanvasPos);
@@ -179,11 +180,16 @@ class UIManager : public engine::Behaviour {
   void RemoveMarker();
   /// Time runs again and the menu loads.
   void GoToMenu();
-  /// Map picture units per metre, and the map's zoom on opening.
+  /// Ends the game, as the menu's quit does (the pause screen's 退出).
+  void QuitGame();
+  /// Map picture units per metre, and the map's zoom on its first opening.
   static constexpr float kMapUnitsPerMetre = 0.428f;
   static constexpr float kMapOpenZoom = 8;
-  /// The map picture's anchored position that shows the world point (x, z) at zoom 8.
-  static engine::Vec2 MapPositionFor(float x, float z);
+  /// The map picture's anchored position that puts the world point (x, z) in
+  /// the middle of the view at `zoom`.
+  static engine::Vec2 MapPositionFor(float x, float z, float zoom);
+  /// The world point (x, z) in the middle of the view for a picture position and zoom.
+  static engine::Vec2 MapCentreFor(engine::Vec2 picture, float zoom);
 
   /// The clock text for a time of day in hours: 7.5 reads "07:30".
   static std::string ClockText(float hours);

@@ -1,7 +1,9 @@
 // The HUD's full-screen map: opening it on the player's part of the town,
 // locating the player again, and the destination marker a tap places.
 #include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/AppLifetime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
@@ -19,18 +21,27 @@ engine::RectTransform* RectOf(const UIManager::ObjectRef& o) {
   return o ? o->GetComponent<engine::RectTransform>() : nullptr;
 }
 
-// These belong to the town's map picture: at zoom 8 the picture's anchored
-// position (2425, -1500) has the town's middle in view, and each metre the
-// player stands from it moves the picture by the terms below.
+// These belong to the town's map picture: its anchored position (2425, -1500)
+// puts the town's middle in the middle of the view (MapAnchor takes it back).
 constexpr float kMapOriginX = 2425, kMapOriginY = -1500;
-constexpr float kMapPanPerMetre = 3.4f;
-constexpr float kMapCorrection = 10000;
+
+float MapZoom(const UIManager& ui) {
+  return ui.mapImage ? ui.mapImage->transform().localScale().x : UIManager::kMapOpenZoom;
+}
+
+// The widest zoom the slider allows shows the whole town, middle in the middle.
+bool AtWidest(const UIManager& ui, float zoom) { return ui.mapZSlider && zoom <= ui.mapZSlider->minValue + 1e-3f; }
 
 }  // namespace
 
-engine::Vec2 UIManager::MapPositionFor(float x, float z) {
-  return {kMapOriginX - kMapPanPerMetre * x - x * kMapOriginX / kMapCorrection,
-          kMapOriginY - kMapPanPerMetre * z + z * -kMapOriginY / kMapCorrection};
+engine::Vec2 UIManager::MapPositionFor(float x, float z, float zoom) {
+  const float perMetre = zoom * kMapUnitsPerMetre;
+  return {kMapOriginX - perMetre * x, kMapOriginY - perMetre * z};
+}
+
+engine::Vec2 UIManager::MapCentreFor(engine::Vec2 picture, float zoom) {
+  const float perMetre = zoom * kMapUnitsPerMetre;
+  return {(kMapOriginX - picture.x) / perMetre, (kMapOriginY - picture.y) / perMetre};
 }
 
 void UIManager::OpenMap(bool open) {
@@ -40,25 +51,52 @@ void UIManager::OpenMap(bool open) {
     TimeKeeper::Release(*this, "map");
     return;
   }
-  LocatePlayerOnMap();
   GameManager* gm = GameManager::Instance.Get();
-  if (gm && gm->player)
+  if (gm && gm->player) {
+    const engine::Transform& player = gm->player->transform();
+    const engine::Vec3 p = player.position();
+    // The zoom the slider was left at, from one opening to the next.
+    if (mapImage && mapZSlider) mapImage->transform().SetLocalScale(engine::Vec3(mapZSlider->value()));
+    if (engine::RectTransform* picture = RectOf(mapImage)) {
+      const float zoom = MapZoom(*this);
+      picture->SetAnchoredPosition(AtWidest(*this, zoom) ? MapPositionFor(0, 0, zoom) : MapPositionFor(p.x, p.z, zoom));
+    }
     if (engine::RectTransform* icon = RectOf(mapPlayerPos)) {
-      const engine::Transform& player = gm->player->transform();
-      const engine::Vec3 p = player.position();
       icon->SetAnchoredPosition({kMapUnitsPerMetre * p.x, kMapUnitsPerMetre * p.z});
       icon->transform().SetLocalRotation(engine::math::Euler(0, 0, -player.eulerAngles().y));
     }
+  }
   TimeKeeper::Stop(*this, "map");
 }
 
 void UIManager::LocatePlayerOnMap() {
-  if (mapImage) mapImage->transform().SetLocalScale(engine::Vec3(kMapOpenZoom));
-  if (mapZSlider) mapZSlider->SetValue(kMapOpenZoom);  // its listener applies the zoom too
+  if (AtWidest(*this, MapZoom(*this))) {
+    if (mapImage) mapImage->transform().SetLocalScale(engine::Vec3(kMapOpenZoom));
+    if (mapZSlider) mapZSlider->SetValueWithoutNotify(kMapOpenZoom);
+  }
   GameManager* gm = GameManager::Instance.Get();
   if (!gm || !gm->player) return;
   const engine::Vec3 p = gm->player->transform().position();
-  if (engine::RectTransform* picture = RectOf(mapImage)) picture->SetAnchoredPosition(MapPositionFor(p.x, p.z));
+  if (engine::RectTransform* picture = RectOf(mapImage)) picture->SetAnchoredPosition(MapPositionFor(p.x, p.z, MapZoom(*this)));
+}
+
+void UIManager::OnMapZoomed(float value) {
+  if (!mapImage || value <= 0) return;
+  engine::RectTransform* picture = RectOf(mapImage);
+  const float before = MapZoom(*this);
+  // Zooming keeps the middle of the view; leaving the widest zoom comes back to the player.
+  engine::Vec2 centre = picture ? MapCentreFor(picture->anchoredPosition(), before) : engine::Vec2(0);
+  GameManager* gm = GameManager::Instance.Get();
+  if (AtWidest(*this, before) && gm && gm->player) {
+    const engine::Vec3 p = gm->player->transform().position();
+    centre = {p.x, p.z};
+  }
+  mapImage->transform().SetLocalScale(engine::Vec3(value));
+  // The player's and the marker's icons keep the size they have at the first zoom.
+  for (const ObjectRef* icon : {&mapPlayerPos, &marker})
+    if (*icon) (*icon)->transform().SetLocalScale(engine::Vec3(kMapOpenZoom / value));
+  if (!picture) return;
+  picture->SetAnchoredPosition(AtWidest(*this, value) ? MapPositionFor(0, 0, value) : MapPositionFor(centre.x, centre.y, value));
 }
 
 void UIManager::PlaceMarkerOnWorld(engine::Vec2 markerCanvasPos) {
@@ -89,6 +127,11 @@ void UIManager::GoToMenu() {
   // Whatever held time in the town lets go: the loading screen runs on game time.
   TimeKeeper::ReleaseAll(world());
   if (ProgressManager::Instance) ProgressManager::Instance->LoadMenuScene();
+}
+
+void UIManager::QuitGame() {
+  engine::Log::Info("quitting from the pause screen");
+  engine::AppLifetime::RequestQuit();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -25,6 +26,13 @@ void UIManager::EnableSelfieUI(bool on) {
   if (!on && Map) Map->SetActive(false);  // the map layer comes back, the map itself stays closed
   Show(Hud, !on);
   Show(selfieUi, on);
+  // The picture shows the player, not the guide: the marker and its arrow step
+  // out of it and come back as they were.
+  if (GameManager* gm = GameManager::Instance.Get()) {
+    const bool markers = !on && gm->ShowMarker;
+    for (const auto* o : {&gm->worldArrow, &gm->worldMarker})
+      if (*o) (*o)->SetActive(markers);
+  }
 }
 
 void UIManager::ToggleMobile() { ShowMobile(!(anim && anim->GetBool("ShowMob"))); }

@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -68,6 +69,8 @@ void UIManager::NavTutorial(int next) {
 
 void UIManager::ShowMobile(bool show) {
   if (anim) anim->SetBool("ShowMob", show);
+  // The cheat field keeps the keyboard while the phone is up, and gives it back as it goes.
+  if (!show && cheatInput && cheatInput->isFocused()) cheatInput->DeactivateInputField();
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->woosh);
   if (!show) DigitalButtonSound();
   RefreshClock();
@@ -86,10 +89,6 @@ void UIManager::CheckNearMiniGame() {
   }
   Show(wanted_msg, false);
   Show(PlayMG_Btn, false);
-}
-
-void UIManager::OnMapZoomed(float value) {
-  if (mapImage) mapImage->transform().SetLocalScale(engine::Vec3(value));
 }
 
 void UIManager::GetNews() {

@@ -82,4 +82,14 @@ if grep -rqs '"GameScene"' "$SOURCE/content/scenes"; then
   expect_stderr_has "Deaths: 1"
   [[ $(count "scene Town loaded") -eq 2 ]] || fail "the real town should be reloaded once"
 fi
+# The pause screen's menu button, pressed as a player would, opens the menu
+# with time running again; from there play starts the town in normal time.
+if grep -qs '"MenuBtn"' "$SOURCE/content/templates/hud/hud.json"; then
+  run --headless --scene 3 --seconds 1 --exec "wait 2" --exec "call UIManager.PauseGame" --exec "frames 60" \
+    --exec "expect Time.timeScale == 0" --exec "touch 1 down 490 150" --exec "frames 2" --exec "touch 1 up 490 150" \
+    --exec "expect Time.timeScale == 1" --exec "wait 2.5" --exec "expect Scene.index == 2" \
+    --exec "call MenuUI.Play" --exec "wait 2.5" --exec "expect Scene.index == 3" --exec "frames 30" \
+    --exec "expect Time.timeScale == 1" --exec "expect PlayerController.IsAlive == true"
+  expect_status 0
+fi
 exit 0

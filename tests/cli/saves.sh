@@ -2,9 +2,9 @@
 # with one line each, the town starts anyway, and the next save is good.
 source "$(dirname "$0")/common.bash"
 
-# The pause screen's save button, touched (its centre is 220 below the screen's).
+# The pause screen's save button, touched (its centre is 150 right of the screen's and 110 below).
 run --headless --scene 3 --exec "frames 5" --exec "call UIManager.ShowTutorial false" --exec "key escape" \
-  --exec "frames 30" --exec "touch 1 down 640 140" --exec "frames 2" --exec "touch 1 up 640 140" --exec "frames 2"
+  --exec "frames 30" --exec "touch 1 down 790 250" --exec "frames 2" --exec "touch 1 up 790 250" --exec "frames 2"
 expect_status 0
 [[ -s $WORK/data/GunSave.qavro && -s $WORK/data/PDealer.qavro ]] || fail "the save button did not save"
 rm -f "$WORK/data/"*.qavro

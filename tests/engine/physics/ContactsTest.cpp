@@ -80,36 +80,46 @@ TEST_F(ContactsTest, ContactsReachTheColliderObjectAndTheBodyObjectButNotDisable
   for (const std::string& s : all) EXPECT_EQ(s.find("sleepy"), std::string::npos) << s;
 }
 
-TEST_F(ContactsTest, SwitchingOffForgetsContactsWithoutExitAndSwitchingOnEntersAfresh) {
-  Zone();
+TEST_F(ContactsTest, SwitchingOffEndsTheContactForTheOtherSideOnlyAndSwitchingOnEntersAfresh) {
+  SceneObject& zone = Zone()->object();
   RigidBody* ball = Floater(0, 0);
   Steps(3);
   EXPECT_EQ(Take().front(), "zone.TriggerEnter(Ball)");
 
   ball->object().SetActive(false);
   Steps(3);
-  EXPECT_EQ(Take(), Strings{});
+  EXPECT_EQ(Take(), Strings{"zone.TriggerExit(Ball)"});  // the ball itself, switched off, hears nothing
 
   ball->object().SetActive(true);
   Steps(1);
   EXPECT_EQ(Take(), (Strings{"zone.TriggerEnter(Ball)", "ball.TriggerEnter(Zone)"}));
 
-  // The same for the trigger's own object, and for a destroyed collider.
-  Zone()->object().SetActive(false);
+  // Off and on again within one step: nothing ended, nothing begins.
+  ball->object().SetActive(false);
+  ball->object().SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Strings{"zone.TriggerExit(Ball)", "zone.TriggerEnter(Ball)", "ball.TriggerEnter(Zone)"}));
+
+  // The same for the trigger's own object; a destroyed collider ends silently.
+  zone.SetActive(false);
+  Steps(1);
+  EXPECT_EQ(Take(), Strings{"ball.TriggerExit(Zone)"});
+  zone.SetActive(true);
+  Steps(1);
   Take();
   world.Destroy(ball->GetComponent<SphereCollider>());
   Steps(3);
   for (const std::string& s : Take()) EXPECT_EQ(s.find("Exit"), std::string::npos) << s;
 }
 
-TEST_F(ContactsTest, DisablingTheColliderForgetsItsContacts) {
+TEST_F(ContactsTest, DisablingTheColliderEndsItsContactsForTheOtherSide) {
   Zone();
   RigidBody* ball = Floater(0, 0);
   Steps(2);
   Take();
   ball->GetComponent<SphereCollider>()->SetEnabled(false);
   Steps(2);
-  EXPECT_EQ(Take(), Strings{});
+  EXPECT_EQ(Take(), Strings{"zone.TriggerExit(Ball)"});
   ball->GetComponent<SphereCollider>()->SetEnabled(true);
   Steps(1);
   EXPECT_EQ(Take().front(), "zone.TriggerEnter(Ball)");

@@ -72,6 +72,9 @@ class GolfTest : public PropsTest {
     golfer = Make("Golfer", Make("Tee", root))->AddComponent<Golfer>();
     golfer->aimPs = ps;
     golfer->ballrb = body;
+    golf->aim = aim;
+    strokeBtn = Make("Stroke", root);
+    golf->roundControls = {strokeBtn};
     Run(kPropsFrame);
   }
 
@@ -79,6 +82,7 @@ class GolfTest : public PropsTest {
   engine::RigidBody* body = nullptr;
   GolfManager* golf = nullptr;
   Golfer* golfer = nullptr;
+  SceneObject* strokeBtn = nullptr;
 };
 
 TEST_F(GolfTest, TheCameraFliesInFromAboveTheHoleThenFollowsTheBallForGood) {
@@ -128,6 +132,68 @@ TEST_F(GolfTest, TheBallDropsIntoTheHoleOnlyWhenSlowOverIt) {
   EXPECT_NEAR(ball->transform().position().z, 16, 1e-3f);  // it stays there
   golfer->HitBall();
   EXPECT_EQ(golf->strokes, 0);  // the round is over
+}
+
+TEST_F(GolfTest, AVisitAfterTheBallIsInStartsANewRoundAtTheTee) {
+  golfer->Aim(30);
+  golf->followBall = true;
+  ball->transform().SetPosition({0, 0.07f, 16});
+  body->velocity = Vec3(0);
+  golf->CountStroke();
+  Run(kPropsFrame);
+  ASSERT_TRUE(golf->holed);
+  EXPECT_FALSE(strokeBtn->activeSelf());  // nothing left to strike
+
+  golf->object().SetActive(false);  // the player leaves and comes back
+  golf->object().SetActive(true);
+  EXPECT_FALSE(golf->holed);
+  EXPECT_FALSE(golf->followBall);
+  EXPECT_EQ(golf->strokes, 0);
+  EXPECT_TRUE(strokeBtn->activeSelf());
+  EXPECT_FALSE(body->isKinematic);
+  EXPECT_NEAR(glm::distance(ball->transform().position(), Vec3(0, 0.07f, 0)), 0, 1e-4f);
+  EXPECT_NEAR(golfer->aimPs->transform().forward().x, 0, 1e-4f);  // the aim faces the hole again
+  golfer->HitBall();
+  EXPECT_EQ(golf->strokes, 1);
+}
+
+TEST_F(GolfTest, ATapOfAnArrowKeyTurnsTheAimAndTheCameraTurnsWithIt) {
+  Run(3);  // settled at the tee view
+  engine::Input::SetKey(engine::Key::Right, true);
+  Run(kPropsFrame);
+  engine::Input::SetKey(engine::Key::Right, false);
+  const Vec3 aim = golfer->aimPs->transform().forward();
+  const float turned = glm::degrees(std::atan2(aim.x, aim.z));
+  EXPECT_NEAR(turned, 5, 0.1f);  // a tap is a whole step
+  Run(3);
+  const Vec3 look = golf->golfCam->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), turned, 0.5f);
+  const Vec3 behind = ball->transform().position() - golf->golfCam->transform().position();
+  EXPECT_NEAR(glm::degrees(std::atan2(behind.x, behind.z)), turned, 0.5f);
+}
+
+TEST_F(GolfTest, AfterAWideShotTheAimAndTheViewTurnToTheHole) {
+  Run(3);
+  body->drag = 0.6f, body->angularDrag = 2;  // as the green's ball
+  golfer->Aim(60);  // far off to the right
+  golfer->ChangeStrength(-0.7f);
+  golfer->HitBall();
+  for (int second = 0; second < 30 && glm::length(body->velocity) >= 0.1f; ++second) Run(1);  // it rolls out
+  ASSERT_LT(glm::length(body->velocity), 0.1f);
+  Run(3 * kPropsFrame);
+  const Vec3 toHole = golf->targetHole->transform().position() - ball->transform().position();
+  const Vec3 aim = golfer->aimPs->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(aim.x, aim.z)), glm::degrees(std::atan2(toHole.x, toHole.z)), 0.5f);
+  const Vec3 look = golf->golfCam->transform().forward();
+  EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), glm::degrees(std::atan2(toHole.x, toHole.z)), 2);
+}
+
+TEST_F(GolfTest, TheAimDotsReachAsFarAsTheStrokeIsStrong) {
+  const float full = golfer->aimPs->startSpeed.max;
+  golfer->ChangeStrength(-0.5f);
+  EXPECT_NEAR(golfer->aimPs->startSpeed.max, full * 0.5f, 1e-4f);
+  golfer->ChangeStrength(-1);
+  EXPECT_NEAR(golfer->aimPs->startSpeed.max, full * golfer->minStrength, 1e-4f);
 }
 
 TEST_F(PropsTest, FerrisSeatsHangLevelThroughAWholeTurn) {

@@ -159,6 +159,12 @@ TEST_F(GarageTest, TheRecordFollowsTheLastVehicleInOrOutAndIsWhatTheSaveStores) 
   EXPECT_EQ(garage->parkedCar, 399) << "either one leaving clears the record";
   garage->SaveParkedCar();
   EXPECT_EQ(engine::Prefs::GetInt("GC2", -1), 399);
+
+  car->transform().SetPosition({20, 0.5f, 0});
+  Run(3);
+  car->SetActive(false);  // switched off far from the player, still in the bay
+  Run(3);
+  EXPECT_EQ(garage->parkedCar, 7);
 }
 
 }  // namespace

@@ -114,6 +114,26 @@ TEST_F(RotorTest, AKnockDiesAwayAboutTwoThirdsOfASecondAfterTheLastTouch) {
   EXPECT_LE(rotor._hitForce, 0);
 }
 
+TEST_F(RotorTest, ATreeKnockedDownUnderTheBladesEndsTheStrikeAndTheCount) {
+  engine::HeliController* heli = HeldHeli(1);
+  gm->heliToDrive = heli;
+  HeliPropeller& rotor = Rotor(*heli, "MainRotor");
+  SceneObject* tree = Box("Tree", kRotorTip, {1, 1, 1});
+  Run(2.5f);
+  ASSERT_TRUE(rotor._hit);
+  ASSERT_TRUE(heli->bladesHitting);
+  tree->SetActive(false);  // felled: switched off where it stood
+  Run(0.1f);
+  EXPECT_FALSE(rotor._hit);
+  EXPECT_FALSE(heli->bladesHitting);
+  EXPECT_EQ(rotor.dmg, 0);
+  SceneObject* fence = Box("Fence", kRotorTip, {1, 1, 1});
+  Run(1);  // a short touch later is a short touch
+  EXPECT_FALSE(rotor.crashed);
+  world.DestroyImmediate(fence);
+  world.DestroyImmediate(tree);
+}
+
 TEST_F(RotorTest, StrikingBleedsTheEngineDownToThreeQuartersAndNoFurther) {
   engine::HeliController* heli = HeldHeli(1);
   SceneObject* wall = Box("Wall", kRotorTip, {1, 1, 1});

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/game/phone/PhoneFixture.h"
 
@@ -199,6 +201,25 @@ TEST_F(PhoneTest, TheOnScreenKeyboardTypesIntoTheCheatField) {
   EXPECT_EQ(hud->cheatInput->text(), "moonwalk");
   phone->ProcessEnteredCheat();
   EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -2);
+}
+
+TEST_F(PhoneTest, ReturnSendsTheCodeAndTheFieldKeepsTheKeyboardUntilThePhoneCloses) {
+  engine::InputField& field = *hud->cheatInput;
+  field.ActivateInputField();
+  engine::Input::SetKey(engine::Key::Return, true);
+  engine::Input::BeginFrame(1 / 60.0f);  // Return went down this frame
+  field.ProcessTyping("moonwalk\n");
+  EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -2);
+  EXPECT_TRUE(field.isFocused()) << "the next keys still type";
+  EXPECT_EQ(field.text(), "") << "ready for the next code";
+  field.ProcessTyping("moonwalk\n");
+  engine::Input::SetKey(engine::Key::Return, false);
+  engine::Input::BeginFrame(1 / 60.0f);
+  EXPECT_FLOAT_EQ(engine::Physics::gravity().y, -9.81f);
+  field.ProcessTyping("si");
+  hud->ShowMobile(false);
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(engine::InputField::Editing(), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
+#include "game/economy/GunId.h"
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
@@ -126,6 +127,17 @@ TEST_F(GrabberTest, LookingAtThingsShowsTheirButtonsTenTimesASecond) {
   Run(0.2f);
   EXPECT_FALSE(ui->grabBtn->activeSelf());
   EXPECT_TRUE(ui->moneyButton->activeSelf());
+}
+
+TEST_F(GrabberTest, AWeaponAlreadyBoughtOffersNoBuyButton) {
+  SceneObject* rifle = Thing("WPN", 5);
+  auto* gun = rifle->AddComponent<GunId>();
+  gun->bought = false;
+  Run(0.2f);
+  EXPECT_TRUE(ui->weaponBuyButton->activeSelf());
+  gun->bought = true;
+  Run(0.2f);
+  EXPECT_FALSE(ui->weaponBuyButton->activeSelf());
 }
 
 TEST_F(GrabberTest, BeyondReachNothingShows) {

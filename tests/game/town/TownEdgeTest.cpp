@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "TownFixture.h"
+#include "engine/nav/NavArea.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Wayfinder.h"
+#include "game/ui/UIManager.h"
 
 namespace game::test {
 namespace {
@@ -72,13 +76,18 @@ TEST_F(TownTest, TheLookoutRampHasNothingToWalkUnderAndAPathToItsFoot) {
   }
 }
 
-TEST_F(TownTest, TheGuideLeadsToTheCashTheShopAndTheLookoutsTop) {
+TEST_F(TownTest, TheGuideLeadsOnFootFromTheStartToEveryPlaceItNames) {
   auto* guide = world->FindObjectOfType<Wayfinder>();
   ASSERT_NE(guide, nullptr);
-  ASSERT_EQ(guide->places.size(), 3u);
+  ASSERT_EQ(guide->places.size(), 8u);
+  ASSERT_EQ(guide->placeNames.size(), guide->places.size());
   auto near = [](const char* path, Vec3 place, float within) {
     SceneObject* o = world->Find(path);
-    return o && glm::distance(o->transform().position(), place) < within;
+    // The mini-game sets wait switched off, as stations of the HUD's prompt.
+    if (!o && UIManager::Instance)
+      for (const auto& station : UIManager::Instance->MiniGames)
+        if (station && "/Town/Activities/" + station->name == path) o = station.Get();
+    return o && std::hypot(o->transform().position().x - place.x, o->transform().position().z - place.z) < within;
   };
   EXPECT_TRUE(near("/DistrictNorthEast/Block22/Cash04", guide->places[0], 1));
   EXPECT_TRUE(near("/DistrictNorthEast/Block22/Building01/Door", guide->places[1], 3));
@@ -86,6 +95,27 @@ TEST_F(TownTest, TheGuideLeadsToTheCashTheShopAndTheLookoutsTop) {
   ASSERT_TRUE(top);
   EXPECT_EQ(top->collider->object().name, "Tower");
   EXPECT_NEAR(top->point.y, guide->places[2].y, 0.1f);
+  const struct {
+    size_t place;
+    const char* thing;
+    float within;
+  } things[] = {{3, "/Town/Helipad/Helicopter", 5},         {4, "/Town/Activities/Golf", 5},
+                {5, "/Town/Activities/FerrisWheel", 6},     {6, "/Town/Activities/Basketball", 6},
+                {7, "/Town/GunShop/Counter", 4}};
+  for (const auto& t : things) EXPECT_TRUE(near(t.thing, guide->places[t.place], t.within)) << guide->placeNames[t.place];
+
+  // Each is reached on the walkable mesh from where a newcomer starts (the
+  // lookout's top from the foot of its ramp).
+  const auto* nav = engine::NavMeshSystem::Find(*world);
+  ASSERT_NE(nav, nullptr);
+  const Vec3 start{-6.5f, 1.15f, 16};
+  for (size_t i = 0; i < guide->places.size(); ++i) {
+    Vec3 goal = guide->places[i];
+    if (i == 2) goal = guide->approaches.at(0);
+    std::vector<Vec3> way;
+    ASSERT_TRUE(nav->CalculatePath(start, goal, 3, engine::kNavAllAreas, way)) << guide->placeNames[i];
+    EXPECT_LT(std::hypot(way.back().x - goal.x, way.back().z - goal.z), 1.5f) << guide->placeNames[i] << " is out of reach";
+  }
 }
 
 }  // namespace

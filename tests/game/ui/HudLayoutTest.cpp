@@ -1,9 +1,14 @@
-// The HUD's on-foot layout on the phone and desktop shapes a player meets:
-// no two controls overlap and every control lies on the screen. The context
-// buttons share one place (the look ray names one kind of thing at a time),
-// so they are checked against the rest, not against each other.
+// The HUD's layout in every mode a player meets, on the phone and desktop
+// shapes: no two controls overlap, every control lies on the screen, and
+// nothing covers the crosshair or the weapon in hand. The context buttons
+// share one place (the look ray names one kind of thing at a time), so they
+// are checked against the rest, not against each other. A panel that takes
+// the whole screen for itself (the map, the pause screen) is checked alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,15 +18,20 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/core/GameManager.h"
 
 namespace game::test {
 namespace {
 
 using engine::SceneObject;
+using engine::Transform;
+using engine::Vec3;
 
 struct Control {
   std::string path;
@@ -40,18 +50,25 @@ bool IsControl(const SceneObject& o) {
 
 std::string PathOf(const SceneObject& o) {
   std::string path = o.name;
-  for (engine::Transform* t = o.transform().parent(); t; t = t->parent()) path = t->object().name + "/" + path;
+  for (Transform* t = o.transform().parent(); t; t = t->parent()) path = t->object().name + "/" + path;
   return path;
+}
+
+Control RectOf(SceneObject& o, bool context) {
+  auto corners = engine::RectTransform::Ensure(o).GetWorldCorners();
+  return {PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context};
 }
 
 void Collect(SceneObject& o, bool context, std::vector<Control>& out) {
   if (!o.activeSelf()) return;
   context = context || o.name == "ContextButtons";
-  if (IsControl(o)) {
-    auto corners = engine::RectTransform::Ensure(o).GetWorldCorners();
-    out.push_back({PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context});
-  }
-  for (engine::Transform* t : o.transform().children()) Collect(t->object(), context, out);
+  if (IsControl(o)) out.push_back(RectOf(o, context));
+  for (Transform* t : o.transform().children()) Collect(t->object(), context, out);
+}
+
+// The controls of a panel, the panel's own full-screen surface left out.
+void CollectInside(SceneObject& panel, std::vector<Control>& out) {
+  for (Transform* t : panel.transform().children()) Collect(t->object(), false, out);
 }
 
 bool Overlap(const Control& a, const Control& b) {
@@ -59,38 +76,217 @@ bool Overlap(const Control& a, const Control& b) {
   return a.x0 + slack < b.x1 && b.x0 + slack < a.x1 && a.y0 + slack < b.y1 && b.y0 + slack < a.y1;
 }
 
-TEST(HudLayoutTest, NoTwoOnFootControlsOverlapAt16By9And4By3And19Point5By9) {
+// The screen rectangle of everything the weapon in hand draws.
+Control WeaponOnScreen(SceneObject& rig, const engine::Camera& cam) {
+  Control r{"weapon in hand: " + rig.name, 1e9f, 1e9f, -1e9f, -1e9f, false};
+  for (auto* renderer : rig.GetComponentsInChildren<engine::Renderer>()) {
+    const engine::Bounds b = renderer->bounds();
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner = b.center + b.extents * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+      const Vec3 p = cam.WorldToScreenPoint(corner);
+      r.x0 = std::min(r.x0, p.x), r.y0 = std::min(r.y0, p.y), r.x1 = std::max(r.x1, p.x), r.y1 = std::max(r.y1, p.y);
+    }
+  }
+  return r;
+}
+
+struct Screenful {
+  engine::World world;
+  SceneObject* hud = nullptr;
+  SceneObject* player = nullptr;
+  GameManager* gm = nullptr;
+  std::vector<Control> controls;
+  bool anyWeapon = false;
+
+  Screenful() {
+    gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+    hud = engine::Template::Load("templates/hud/hud.json")->Instantiate();
+  }
+  Transform& At(const char* path) {
+    Transform* t = hud->transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return *t;
+  }
+  void Set(const char* path, bool on) { At(path).object().SetActive(on); }
+  void Panel(const char* path) { CollectInside(At(path).object(), controls); }
+  void Whole(const char* path) { Collect(At(path).object(), false, controls); }
+  void OnFootHud() {
+    for (const char* path : {"Hud/DriveButton", "Hud/PlayMG_Btn", "Hud/SlowMoBTN/SlowMoTxt"}) Set(path, true);
+    for (Transform* t : At("Hud/ContextButtons").children()) t->object().SetActive(true);
+  }
+  void Driving(const char* panel) {
+    gm->InTheCar = true;
+    Set("FPSControls", false);
+    Set(panel, true);
+    Set("Hud/DriveButton", true);
+  }
+  // The player's rig with one weapon in hand, seen by its own camera.
+  void Hold(const char* rigName) {
+    player = engine::Template::Load("templates/player/player.json")->Instantiate();
+    Transform* holder = player->transform().Find("Player/FPSCamera/WeaponHolder");
+    ASSERT_NE(holder, nullptr);
+    for (Transform* rig : holder->children()) rig->object().SetActive(rig->object().name == rigName);
+    anyWeapon = true;
+  }
+  void Settle() {
+    world.Frame(1 / 60.0f);
+    hud->GetComponent<engine::Canvas>()->FitToScreen();
+  }
+  void AddWeapon() {
+    if (!player) return;
+    Transform* holder = player->transform().Find("Player/FPSCamera/WeaponHolder");
+    auto* cam = player->transform().Find("Player/FPSCamera")->object().GetComponent<engine::Camera>();
+    for (Transform* rig : holder->children())
+      if (rig->object().activeSelf()) {
+        Control w = WeaponOnScreen(rig->object(), *cam);
+        // What lies past the screen's edges is not drawn.
+        w.x0 = std::max(w.x0, 0.0f), w.y0 = std::max(w.y0, 0.0f);
+        w.x1 = std::min(w.x1, static_cast<float>(engine::Screen::width()));
+        w.y1 = std::min(w.y1, static_cast<float>(engine::Screen::height()));
+        if (w.x1 > w.x0 && w.y1 > w.y0) controls.push_back(w);
+      }
+  }
+};
+
+struct Mode {
+  const char* name;
+  std::function<void(Screenful&)> setUp;
+};
+
+void OnFootWith(Screenful& s, const char* rig) {
+  s.Hold(rig);
+  s.OnFootHud();
+  s.Settle();
+  s.Panel("FPSControls");
+  s.Panel("Hud");
+}
+
+// In a car with the buttons its kind shows, and the reset button due.
+void AtTheWheel(Screenful& s, std::initializer_list<const char*> shown) {
+  s.Driving("CarControls");
+  s.Set("CarControls/CarResetBtn", true);
+  for (const char* path : shown) s.Set(path, true);
+  s.Settle();
+  s.Panel("CarControls");
+  s.Panel("Hud");
+}
+
+const Mode kModes[] = {
+    {"on foot, bare hands", [](Screenful& s) { OnFootWith(s, "Slap_Rig"); }},
+    {"on foot, pistol", [](Screenful& s) { OnFootWith(s, "Pistol_Rig"); }},
+    {"on foot, rifle", [](Screenful& s) { OnFootWith(s, "Rifle_Rig"); }},
+    {"on foot, shotgun", [](Screenful& s) { OnFootWith(s, "ShotGun_Rig"); }},
+    {"on foot, launcher", [](Screenful& s) { OnFootWith(s, "Launcher_Rig"); }},
+    {"on foot, grenade", [](Screenful& s) { OnFootWith(s, "Grenade_Rig"); }},
+    {"on foot, snowballs", [](Screenful& s) { OnFootWith(s, "SnowBall_Rig"); }},
+    {"car", [](Screenful& s) { AtTheWheel(s, {"CarControls/NosButton", "CarControls/DriftBtn"}); }},
+    {"two-wheeler", [](Screenful& s) { AtTheWheel(s, {"CarControls/CarJumpBtn"}); }},
+    {"hover car", [](Screenful& s) { AtTheWheel(s, {"CarControls/HeightSlider", "CarControls/DriftBtn"}); }},
+    {"helicopter",
+     [](Screenful& s) {
+       s.Driving("HeliControls");
+       s.Settle();
+       s.Panel("HeliControls");
+       s.Panel("Hud");
+     }},
+    {"phone",
+     [](Screenful& s) {
+       // Shown, it stands over the on-foot controls of the right third and
+       // takes the presses there; the message a cheat brings must be readable.
+       // Where the slide-in clip leaves it.
+       s.Settle();
+       engine::RectTransform::Ensure(s.At("Mobile/Phone").object()).SetAnchoredPosition({-216, 360});
+       s.hud->GetComponent<engine::Canvas>()->FitToScreen();
+       s.controls.push_back(RectOf(s.At("Mobile/Phone").object(), false));
+       s.controls.push_back(RectOf(s.At("Hud/Crosshair").object(), false));
+       s.controls.push_back(RectOf(s.At("Hud/ActionStrip").object(), false));
+     }},
+    {"map",
+     [](Screenful& s) {
+       s.Set("Map", true);
+       s.Settle();
+       s.Panel("Map");
+       s.controls.push_back(RectOf(s.At("Map/Legend").object(), false));
+     }},
+    {"pause", [](Screenful& s) { s.Settle(); s.Panel("PausePanel"); }},
+    {"death",  // the body lies still: the game-over line over what the HUD still shows
+     [](Screenful& s) {
+       s.Settle();
+       s.Panel("Hud");
+       s.controls.push_back(RectOf(s.At("GameOverPanel/GameOverTxt").object(), false));
+     }},
+    {"selfie",
+     [](Screenful& s) {
+       s.Set("FPSControls", false);
+       s.Set("Hud", false);
+       s.Set("SelfieUi", true);
+       s.Settle();
+       s.Panel("SelfieUi");
+     }},
+    {"basketball",  // the HUD steps aside (HideUI(0)); the swipe takes the whole screen
+     [](Screenful& s) {
+       s.Set("FPSControls", false);
+       s.Settle();
+     }},
+    {"golf",
+     [](Screenful& s) {
+       SceneObject* golf = engine::Template::Load("templates/activities/golf.json")->Instantiate();
+       s.Settle();
+       Transform* ui = golf->transform().Find("GolfUi");
+       ui->object().GetComponent<engine::Canvas>()->FitToScreen();
+       CollectInside(ui->object(), s.controls);
+     }},
+    {"ferris wheel",
+     [](Screenful& s) {
+       s.Set("FPSControls", false);
+       s.Set("MiniGames/LeaveBtn", true);
+       s.Settle();
+       s.Panel("Hud");
+       s.Panel("MiniGames");
+     }},
+};
+
+TEST(HudLayoutTest, NoTwoControlsOverlapInAnyModeAt16By9And4By3And19Point5By9) {
   engine::Log::SetStderr(false);
   engine::Input::Reset();
   const struct {
     int width, height;
   } screens[] = {{1280, 720}, {1024, 768}, {2340, 1080}};
-  for (auto s : screens) {
-    engine::World world;
-    engine::Screen::SetSize(s.width, s.height);
-    auto hud = engine::Template::Load("templates/hud/hud.json");
-    ASSERT_TRUE(hud);
-    SceneObject* root = hud->Instantiate();
-    // Everything a player may see at once on foot.
-    engine::Transform& top = root->transform();
-    for (const char* path : {"Hud/DriveButton", "Hud/PlayMG_Btn", "Hud/SlowMoBTN/SlowMoTxt"})
-      top.Find(path)->object().SetActive(true);
-    for (engine::Transform* t : top.Find("Hud/ContextButtons")->children()) t->object().SetActive(true);
-    root->GetComponent<engine::Canvas>()->FitToScreen();
-    std::vector<Control> controls;
-    for (const char* panel : {"FPSControls", "Hud"}) Collect(top.Find(panel)->object(), false, controls);
-    ASSERT_GE(controls.size(), 12u);
-    for (size_t i = 0; i < controls.size(); ++i) {
-      const Control& a = controls[i];
-      EXPECT_TRUE(a.x0 >= -0.5f && a.y0 >= -0.5f && a.x1 <= s.width + 0.5f && a.y1 <= s.height + 0.5f)
-          << a.path << " leaves the " << s.width << "x" << s.height << " screen";
-      for (size_t j = i + 1; j < controls.size(); ++j) {
-        const Control& b = controls[j];
-        if (a.context && b.context) continue;
-        EXPECT_FALSE(Overlap(a, b)) << a.path << " and " << b.path << " at " << s.width << "x" << s.height;
+  std::string table = "mode                  1280x720  1024x768  2340x1080\n";
+  for (const Mode& mode : kModes) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%-22s", mode.name);
+    table += row;
+    for (auto screen : screens) {
+      engine::Screen::SetSize(screen.width, screen.height);
+      int faults = 0;
+      {
+        Screenful s;
+        mode.setUp(s);
+        s.AddWeapon();
+        const auto& cs = s.controls;
+        for (size_t i = 0; i < cs.size(); ++i) {
+          const Control& a = cs[i];
+          const bool onScreen = a.x0 >= -0.5f && a.y0 >= -0.5f && a.x1 <= screen.width + 0.5f && a.y1 <= screen.height + 0.5f;
+          faults += !onScreen;
+          EXPECT_TRUE(onScreen) << mode.name << ": " << a.path << " (" << a.x0 << ", " << a.y0 << ")-(" << a.x1 << ", " << a.y1
+                                 << ") leaves the " << screen.width << "x" << screen.height << " screen";
+          for (size_t j = i + 1; j < cs.size(); ++j) {
+            const Control& b = cs[j];
+            if (a.context && b.context) continue;
+            const bool overlap = Overlap(a, b);
+            faults += overlap;
+            EXPECT_FALSE(overlap) << mode.name << ": " << a.path << " and " << b.path << " at " << screen.width << "x"
+                                  << screen.height;
+          }
+        }
       }
+      std::snprintf(row, sizeof row, "  %-8s", faults == 0 ? "ok" : (std::to_string(faults) + " bad").c_str());
+      table += row;
     }
+    table += "\n";
   }
+  std::printf("%s", table.c_str());
   engine::Screen::SetSize(1280, 720);
 }
 

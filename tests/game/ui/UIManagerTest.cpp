@@ -348,5 +348,21 @@ TEST_F(HudTest, AMiniGameStationWithinFifteenIsOfferedUnlessThePoliceAreAfterThe
   }
 }
 
+TEST_F(HudTest, TheSelfieLeavesTheMarkerAndItsArrowOutAndBringsThemBack) {
+  auto* gm = world.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->worldArrow = world.CreateObject("WorldArrow");
+  gm->worldMarker = world.CreateObject("WorldMarker");
+  hud->selfieUi = Hidden("SelfieUi");
+  for (bool marked : {true, false}) {
+    gm->ActivateMarker(marked);
+    hud->EnableSelfieUI(true);
+    EXPECT_FALSE(gm->worldArrow->activeSelf()) << marked;
+    EXPECT_FALSE(gm->worldMarker->activeSelf()) << marked;
+    hud->EnableSelfieUI(false);
+    EXPECT_EQ(gm->worldArrow->activeSelf(), marked);
+    EXPECT_EQ(gm->worldMarker->activeSelf(), marked);
+  }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -40,8 +40,8 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFrame = 1 / 60.0f;
 // The centre of the "武器 ▶" button in window pixels (top-left origin): the
-// on-foot controls are laid out from the bottom-right corner.
-constexpr int kNextWeaponX = kWidth - 150, kNextWeaponY = kHeight - 320;
+// weapon buttons are laid out from the bottom-right corner.
+constexpr int kNextWeaponX = kWidth - 105, kNextWeaponY = kHeight - 445;
 
 class WindowInputTest : public ::testing::Test {
  protected:
@@ -180,7 +180,7 @@ TEST_F(WindowInputTest, EveryKindOfPressOnTheNextWeaponButtonStepsOnce) {
 }
 
 TEST_F(WindowInputTest, HeldControlsHoldWhileTheMouseIsDownOnThem) {
-  const int jumpX = kWidth - 320, jumpY = kHeight - 95;  // as the HUD lays it out
+  const int jumpX = kWidth / 2 - 70, jumpY = kHeight - 95;  // as the HUD lays it out
   ASSERT_TRUE(engine::Input::IsButtonRegistered("Jump"));
   MouseMove(jumpX, jumpY);
   MouseButton(jumpX, jumpY, true);

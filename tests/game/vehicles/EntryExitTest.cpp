@@ -275,6 +275,30 @@ TEST_F(DrivingTest, StuntModeFreesTheFlipsAndLeavingItClearsTheDrift) {
   EXPECT_EQ(ui->stuntTxt->text, "");
 }
 
+TEST_F(DrivingTest, LeavingTheCarEndsStuntModeSoTheNextDriveLevelsItselfAgain) {
+  MobileInputGet* car = AtHand("sports.json");
+  auto* flip = car->GetComponent<engine::FlipControl>();
+  auto* stunts = car->GetComponent<engine::StuntDetector>();
+  gm->EnterCar();
+  Step();
+  const Vec3 authored = flip->rotationCorrection;
+  ASSERT_TRUE(gm->ActivateStunts());
+  stunts->drifting = stunts->driftMode = true;
+  gm->ExitCar();
+  EXPECT_FALSE(car->useAccelerometer);
+  EXPECT_FALSE(stunts->enabled());
+  EXPECT_FALSE(stunts->driftMode);
+  EXPECT_FALSE(ui->stunter);
+
+  gm->EnterCar();
+  Step();
+  EXPECT_EQ(flip->rotationCorrection, authored);
+  EXPECT_TRUE(flip->enabled());
+  EXPECT_FALSE(stunts->enabled());
+  EXPECT_TRUE(gm->ActivateStunts());  // one press turns it on again, not off
+  gm->ExitCar();
+}
+
 TEST_F(DrivingTest, ATrafficCarDrivesOnByItselfAfterThePlayerLeaves) {
   MobileInputGet* car = AtHand("police.json");
   auto* ai = car->object().AddComponent<engine::FollowAI>();
