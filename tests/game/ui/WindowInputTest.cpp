@@ -246,7 +246,7 @@ TEST_F(WindowInputTest, MouseLookHoldsThePointerAndTurnsAFullCircleInAComfortabl
 // Paused on the death screen, the pause screen lies over it and its continue
 // button takes the click, and the saved banner shows over both.
 TEST_F(WindowInputTest, PausedOnTheDeathScreenContinueGoesOnAndTheSavedBannerShows) {
-  const int continueX = kWidth / 2, continueY = kHeight / 2 + 120;  // as the pause screen lays it out
+  const int continueX = kWidth / 2 - 150, continueY = kHeight / 2 + 110;  // as the pause screen lays it out
   GameManager::Instance->player->TakeDamage(150);
   Frames(30);
   ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.33f);
