@@ -209,6 +209,7 @@ void IVorn::StoreOrder(void (GameManager::*order)()) {
     engine::Log::Warning("no vehicle ordered: no world manager");
     return;
   }
+  if (!gm->CanDeliver()) return;  // refused before it is paid for
   engine::Ref<GameManager> target = gm;
   gm->currentOrder = [target, order] {
     if (GameManager* g = target.Get()) (g->*order)();
@@ -271,6 +272,7 @@ void IVorn::BuyForMoney(int needed, void (IVorn::*deliver)()) {
     return;
   }
   KeySound();
+  if (GameManager* gm = GameManager::Instance.Get(); gm && !gm->CanDeliver()) return;  // nothing paid
   (this->*deliver)();
 }
 
