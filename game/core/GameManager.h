@@ -168,9 +168,10 @@ class GameManager : public engine::Behaviour {
   /// Drops `garageCars[carID]`; an id outside the list drops nothing.
   void SpawnCar(int carID);
   /// Where an ordered vehicle would drop: open ground as near as can be to
-  /// the spot 7 in front of the player, 8 up; none when all round it is
-  /// built on, walled or roofed (the order is then refused with a tip).
-  std::optional<engine::Vec3> DeliverySpot() const;
+  /// the spot 7 in front of the player, 8 up, for a vehicle facing `facing`;
+  /// none when all round it is built on, walled or roofed (the order is then
+  /// refused with a tip).
+  std::optional<engine::Vec3> DeliverySpot(engine::Quat facing = engine::Quat(1, 0, 0, 0)) const;
   /// DeliverySpot, telling the player when there is none.
   bool CanDeliver() const;
 

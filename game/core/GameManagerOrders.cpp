@@ -26,12 +26,13 @@ constexpr float kDropHeight = 8;  // above the player, so the vehicle falls onto
 
 // Open ground: a floor no higher than a kerb above the player's and no
 // deeper than a bank below, level enough to stand a vehicle on, with room
-// for one (a cross of spheres, whatever way it faces) and a clear fall.
+// for one (spheres along its length, the way it will face) and a clear fall.
 constexpr float kHighestFloor = 0.6f;
 constexpr float kLowestFloor = 3.5f;
 constexpr float kLevel = 0.8f;  // least upward share of the floor's normal
 constexpr float kKerb = 0.4f;   // the most the floor may step under one vehicle
-constexpr float kRoomRadius = 1.15f, kRoomReach = 1.6f, kRoomLift = 1.45f;
+constexpr float kHalfWidth = 1.0f, kHalfLength = 2.3f;  // a car's footprint, roomy
+constexpr float kRoomRadius = 1.0f, kRoomLift = 1.2f;
 // Rings of candidate spots round the wanted one, nearest first.
 constexpr float kRingStep = 2.5f;
 constexpr int kRings = 4, kSpotsPerRing = 8;
@@ -49,29 +50,29 @@ std::optional<engine::RaycastHit> FloorBelow(engine::Vec3 spot, float dropHeight
                                   engine::kAllLayers, engine::QueryTriggers::Ignore);
 }
 
-// The floor under `spot` if a vehicle dropped there from `dropHeight` lands
-// on open ground: its whole fall clear of roofs and eaves (rays from the
-// drop height round its footprint all reach one floor) and room on that floor.
-std::optional<engine::Vec3> OpenFloor(engine::Vec3 spot, float dropHeight, float playerHeight) {
+// The floor under `spot` if a vehicle facing `facing` dropped there from
+// `dropHeight` lands on open ground: its whole fall clear of roofs and eaves
+// (rays from the drop height round its footprint all reach one floor) and
+// room on that floor.
+std::optional<engine::Vec3> OpenFloor(engine::Vec3 spot, engine::Quat facing, float dropHeight, float playerHeight) {
   auto floor = FloorBelow(spot, dropHeight, playerHeight);
   if (!floor || floor->normal.y < kLevel || floor->point.y > playerHeight + kHighestFloor) return std::nullopt;
-  const float d = kRoomReach + kRoomRadius * 0.5f, diagonal = d * 0.7071f;
-  for (engine::Vec3 edge : {engine::Vec3(d, 0, 0), engine::Vec3(-d, 0, 0), engine::Vec3(0, 0, d), engine::Vec3(0, 0, -d),
-                            engine::Vec3(diagonal, 0, diagonal), engine::Vec3(-diagonal, 0, diagonal),
-                            engine::Vec3(diagonal, 0, -diagonal), engine::Vec3(-diagonal, 0, -diagonal)}) {
+  const engine::Vec3 along = facing * engine::Vec3(0, 0, kHalfLength), across = facing * engine::Vec3(kHalfWidth, 0, 0);
+  for (engine::Vec3 edge : {along + across, along - across, -along + across, -along - across, along, -along, across,
+                            -across}) {
     auto below = FloorBelow(spot + edge, dropHeight, playerHeight);
     if (!below || std::abs(below->point.y - floor->point.y) > kKerb) return std::nullopt;
   }
   const engine::Vec3 room = floor->point + engine::Vec3(0, kRoomLift, 0);
-  for (engine::Vec3 offset : {engine::Vec3(0), engine::Vec3(kRoomReach, 0, 0), engine::Vec3(-kRoomReach, 0, 0),
-                              engine::Vec3(0, 0, kRoomReach), engine::Vec3(0, 0, -kRoomReach)})
+  const engine::Vec3 step = along * ((kHalfLength - kRoomRadius) / kHalfLength);
+  for (engine::Vec3 offset : {engine::Vec3(0), step, -step})
     if (SolidAround(room + offset)) return std::nullopt;
   return floor->point;
 }
 
 }  // namespace
 
-std::optional<engine::Vec3> GameManager::DeliverySpot() const {
+std::optional<engine::Vec3> GameManager::DeliverySpot(engine::Quat facing) const {
   if (!player) return std::nullopt;
   const engine::Transform& p = player->transform();
   const engine::Vec3 wanted = p.position() + p.forward() * kDropAhead;
@@ -84,7 +85,7 @@ std::optional<engine::Vec3> GameManager::DeliverySpot() const {
       const float angle = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(spots);
       const float r = kRingStep * static_cast<float>(ring);
       const engine::Vec3 spot = wanted + engine::Vec3(r * std::cos(angle), 0, r * std::sin(angle));
-      if (OpenFloor(spot, dropHeight, feet)) return engine::Vec3(spot.x, dropHeight, spot.z);
+      if (OpenFloor(spot, facing, dropHeight, feet)) return engine::Vec3(spot.x, dropHeight, spot.z);
     }
   }
   return std::nullopt;
@@ -128,16 +129,16 @@ engine::SceneObject* GameManager::SpawnVehicle(const engine::TemplateRef& vehicl
     engine::Log::Warning("no vehicle spawned: ", vehicle ? "no player" : what + " is not set");
     return nullptr;
   }
-  const std::optional<engine::Vec3> spot = DeliverySpot();
+  // The copy keeps the template's own rotation.
+  const engine::Quat facing =
+      vehicle->prototype() ? vehicle->prototype()->transform().rotation() : engine::Quat(1, 0, 0, 0);
+  const std::optional<engine::Vec3> spot = DeliverySpot(facing);
   if (!spot) {
     CanDeliver();  // tells the player
     return nullptr;
   }
   const engine::Vec3 at = *spot;
-  // The copy keeps the template's own rotation.
-  engine::SceneObject* copy = vehicle->Instantiate(at, vehicle->prototype()
-                                                           ? vehicle->prototype()->transform().rotation()
-                                                           : engine::Quat(1, 0, 0, 0));
+  engine::SceneObject* copy = vehicle->Instantiate(at, facing);
   if (!copy) return nullptr;
   if (FxManager* fx = FxManager::Instance.Get()) fx->PlayGloabalPs(fx->carSpawnPs, at);
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayGlobalAudio(audio->orderSound);
