@@ -2,6 +2,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/scenes/DDOL.h"
 #include "game/scenes/Loader.h"
@@ -21,9 +22,11 @@ void GameScene::MakeBootObject() const {
   engine::TemplateRef boot = engine::Template::Load(bootTemplate);
   engine::SceneObject* copy = boot ? boot->Instantiate() : nullptr;
   if (!copy) return;
-  // We are in the town already: the boot object must not go on to the menu.
+  // This scene is open already: the boot object must not go on to the menu.
   if (DDOL* ddol = copy->GetComponent<DDOL>()) ddol->CancelInvoke("LoadGame");
-  engine::Log::Info("the town started on its own: made the boot object from ", bootTemplate);
+  const engine::Scene* here = object().scene();
+  engine::Log::Info("the ", here ? here->name() : std::string("game's"),
+                    " scene started on its own: made the boot object from ", bootTemplate);
 }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
-// Sits in the town. When the town is started on its own (straight into it,
-// for testing) there is no boot object yet: it makes one from the boot
-// template, so the loading screen, the progress manager and the notice line
-// exist as after a normal start, without opening the menu.
+// Sits in the menu and in the town, first of their objects. When either is
+// started on its own (straight into it, by the command line or a script)
+// there is no boot object yet: it makes one from the boot template, so the
+// loading screen, the progress manager and the notice line exist as after a
+// normal start (the menu's play button then loads the town), without the boot
+// object going on to open the menu.
 #include <string>
 
 #include "engine/core/Component.h"

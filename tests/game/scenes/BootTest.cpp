@@ -52,6 +52,21 @@ TEST_F(FlowTest, TownStartedOnItsOwnMakesOneBootObjectAndStaysInTheTown) {
   EXPECT_EQ(ActiveScene(), "Town");
 }
 
+TEST_F(FlowTest, MenuStartedOnItsOwnMakesTheBootObjectAndItsPlayLoadsTheTown) {
+  WriteScenes();
+  Write("scenes/Menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "GameScene"}]}]})");
+  Write("templates/boot/ddol.json", kBootTemplate);
+  ASSERT_TRUE(SceneManager::LoadNow("Menu"));
+  ASSERT_TRUE(Loader::Instance);
+  ASSERT_TRUE(ProgressManager::Instance);
+  Run(1.5f);
+  EXPECT_EQ(ActiveScene(), "Menu") << "the boot object does not load the menu again";
+  ProgressManager::Instance->LoadGameScene();  // the menu's play button, with its 2 s of loading screen
+  Run(2.5f);
+  EXPECT_EQ(ActiveScene(), "Town");
+  EXPECT_EQ(world.FindObjectsOfType<DDOL>().size(), 1u);
+}
+
 // The real start, boot and menu scenes: the road up to the menu's play button.
 TEST_F(FlowTest, RealScenesLeadFromLaunchToTheMenuAndItsPlayButton) {
   engine::ContentRoot::Set(SANDTOWN_SOURCE_DIR "/content");
