@@ -24,7 +24,7 @@ class PropertyDealer : public engine::Behaviour {
 
   /// Opens the property: the lock goes, the till rings, the effect plays and the dealer leaves.
   void UnlockProperty();
-  /// The offer while the dealer is in view ("购买房产 11000$"), and the word after a sale.
+  /// The offer while the dealer is in view ("购买房产", then "11000$" under it), and the word after a sale.
   std::string OfferText() const;
   std::string SoldText() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The property button's label: while a yard's dealer is in view it reads his
-// offer with the price ("购买房产 11000$"), else the button's own word.
+// offer with the price ("购买房产", then "11000$" under it), else the button's own word.
 #include <string>
 
 #include "engine/core/Component.h"

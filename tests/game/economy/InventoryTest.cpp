@@ -73,11 +73,11 @@ TEST_F(ShopTest, TheDealerInViewShowsHisPriceOnThePropertyButton) {
   auto* label = t.world.CreateObject("GarageLabel")->AddComponent<engine::Text>();
   auto* offer = label->object().AddComponent<DealerOffer>();
   t.world.Frame(TownLoad::kFrame);
-  EXPECT_EQ(label->text, "购买房产 2000$");
+  EXPECT_EQ(label->text, "购买房产\n2000$");
   t.bank->MyMoney = 5000;
   t.inventory->BuyProperty();
   t.world.Frame(TownLoad::kFrame);
-  EXPECT_EQ(label->text, "购买房产 3000$") << "sold: the next dealer behind him is in view";
+  EXPECT_EQ(label->text, "购买房产\n3000$") << "sold: the next dealer behind him is in view";
   t.garageDealer->bought = true;
   t.world.Frame(TownLoad::kFrame);
   EXPECT_EQ(label->text, offer->plain) << "no price for what is sold";
