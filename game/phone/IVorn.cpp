@@ -21,6 +21,7 @@
 #include "game/economy/Inventory.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/TipsMgr.h"
 #include "game/ui/UIManager.h"
@@ -303,9 +304,22 @@ void IVorn::SpawnFormula() {
 
 void IVorn::OpenSelfieCamera(bool open) {
   if (engine::Camera* cam = SelfieCam(); cam && IsYaw(*cam, 0)) SwitchCameraMode();
-  if (PlayerController* p = Player()) p->EnableSelfieMode(open);
+  if (PlayerController* p = Player()) {
+    p->EnableSelfieMode(open);
+    if (Look* look = p->look.Get()) KeepPitch(*look, open);
+  }
   ShowWeaponInHand(!open);
   if (UIManager* ui = UIManager::Instance.Get()) ui->EnableSelfieUI(open);
+}
+
+void IVorn::KeepPitch(Look& look, bool selfieOpens) {
+  if (selfieOpens) {
+    if (!pitchBeforeSelfie_) pitchBeforeSelfie_ = look.pitch;
+    return;
+  }
+  if (!pitchBeforeSelfie_) return;
+  look.pitch = look.fPitch = *pitchBeforeSelfie_;
+  pitchBeforeSelfie_.reset();
 }
 
 // The weapons hang in front of the first-person camera, apart from the arms
