@@ -4,6 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/QualitySettings.h"
+#include "game/economy/MyPlayerPrefs.h"
+#include "game/economy/ProgressManager.h"
 #include "game/scenes/DDOL.h"
 #include "game/scenes/Loader.h"
 
@@ -12,7 +17,16 @@ namespace game {
 ENGINE_REGISTER(GameScene) { type.Field("bootTemplate", &GameScene::bootTemplate); }
 
 void GameScene::OnCreate() {
-  if (!Loader::Instance) MakeBootObject();
+  if (Loader::Instance) return;
+  MakeBootObject();
+  ApplyStoredShadows();
+}
+
+void GameScene::ApplyStoredShadows() {
+  const int memory = engine::DeviceInfo::MemoryMb();
+  const bool on = engine::Prefs::GetInt(MyPlayerPrefs::Shadow, MyPlayerPrefs::ShadowDefault(memory)) == 1;
+  engine::QualitySettings::shadows = on ? engine::ShadowQuality::HardOnly : engine::ShadowQuality::Disable;
+  if (ProgressManager* progress = ProgressManager::Instance.Get()) progress->shadowStatus = on;
 }
 
 // The desktop build has no advertising framework whose loading panel and on-screen log need hiding.

@@ -4,7 +4,9 @@
 // there is no boot object yet: it makes one from the boot template, so the
 // loading screen, the progress manager and the notice line exist as after a
 // normal start (the menu's play button then loads the town), without the boot
-// object going on to open the menu.
+// object going on to open the menu. The stored shadows setting, which the menu
+// applies on its way, is applied here too, so the town draws shadows exactly
+// when the settings' box says so.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,7 @@ class GameScene : public engine::Behaviour {
 
  private:
   void MakeBootObject() const;
+  static void ApplyStoredShadows();
 };
 
 }  // namespace game
