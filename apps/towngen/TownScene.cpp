@@ -81,9 +81,12 @@ Json Spooky(const TownPlan& plan) {
   Json spooky = Object("Spooky");
   Inactive(spooky);
   Json& graveyard = Child(spooky, Object("Graveyard"));
-  for (size_t k = 0; k < plan.graves.size(); ++k)
-    Add(Child(graveyard, Object(Numbered("Grave", k), plan.graves[k] + V3{0, 0.6, 0})),
-        Box({0.8, 1.2, 0.2}, k % 3 == 0 ? "#8d8d8d" : "#a3a3a0"));
+  // Solid, so that nobody walks into a stone (nor the player's view with them).
+  for (size_t k = 0; k < plan.graves.size(); ++k) {
+    Json& grave = Child(graveyard, Object(Numbered("Grave", k), plan.graves[k] + V3{0, 0.6, 0}));
+    Add(grave, Box({0.8, 1.2, 0.2}, k % 3 == 0 ? "#8d8d8d" : "#a3a3a0"));
+    Add(grave, BoxCollider({0.8, 1.2, 0.2}));
+  }
   for (size_t k = 0; k < plan.pumpkins.size(); ++k)
     Add(Child(spooky, Object(Numbered("Pumpkin", k), plan.pumpkins[k])), Mesh("sphere", {0.7, 0.55, 0.7}, "#ff7a1a"));
   for (size_t k = 0; k < plan.ghosts.size(); ++k)

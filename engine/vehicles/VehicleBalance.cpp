@@ -16,6 +16,9 @@ ENGINE_REGISTER(VehicleBalance) {
       .Field("uprightStrength", &VehicleBalance::uprightStrength)
       .Field("uprightDamping", &VehicleBalance::uprightDamping)
       .Field("airStrength", &VehicleBalance::airStrength)
+      .Field("headingHold", &VehicleBalance::headingHold)
+      .Field("yawDamping", &VehicleBalance::yawDamping)
+      .Field("straightSteer", &VehicleBalance::straightSteer)
       .Field("leanAngle", &VehicleBalance::leanAngle);
 }
 
@@ -38,6 +41,22 @@ void VehicleBalance::OnPhysicsStep() {
   float strength = vehicle_->GroundedWheelCount() > 0 ? 1 : airStrength;
   float accel = (uprightStrength * error - uprightDamping * rollRate) * strength;
   body.AddTorque(forward * accel, ForceMode::Acceleration);
+  HoldHeading(body, forward, worldUp);
+}
+
+void VehicleBalance::HoldHeading(RigidBody& body, Vec3 forward, Vec3 worldUp) {
+  Vec3 flat = forward - worldUp * glm::dot(forward, worldUp);
+  const bool straight = std::abs(vehicle_->steerInput()) < straightSteer;
+  if (!straight || vehicle_->GroundedWheelCount() == 0 || glm::length(flat) < 1e-3f) {
+    heldForward_ = Vec3(0);  // steered or airborne: the heading is the rider's
+    return;
+  }
+  flat = glm::normalize(flat);
+  if (glm::length(heldForward_) < 0.5f) heldForward_ = flat;
+  // Signed angle from the held heading to the present one, about the world's up.
+  float error = std::atan2(glm::dot(glm::cross(heldForward_, flat), worldUp), glm::dot(heldForward_, flat));
+  float yawRate = glm::dot(body.angularVelocity, worldUp);
+  body.AddTorque(worldUp * (-headingHold * error - yawDamping * yawRate), ForceMode::Acceleration);
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/Bank.h"
 #include "game/fx/AudioManager.h"
+#include "game/population/ManAI.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -57,6 +60,8 @@ ENGINE_REGISTER(BasketBaller) {
       .Field("cam", &Self::cam)
       .Field("currentForce", &Self::currentForce)
       .Field("forwardPower", &Self::forwardPower)
+      .Field("courtCentre", &Self::courtCentre)
+      .Field("courtHalfSize", &Self::courtHalfSize)
       .Method("StartGame", &Self::StartGame)
       .Method("ShootBall", &Self::ShootBall)
       .Method("CountDown", &Self::CountDown)
@@ -69,7 +74,8 @@ ENGINE_REGISTER(BasketBaller) {
       .Method("ScaleCanvas", &Self::ScaleCanvas)
       .Method("AnimateThrow", &Self::AnimateThrow)
       .Method("GameOver", &Self::GameOver)
-      .Method("DisableAnimLayer", &Self::DisableAnimLayer);
+      .Method("DisableAnimLayer", &Self::DisableAnimLayer)
+      .Method("KeepCourtClear", &Self::KeepCourtClear);
 }
 
 namespace {
@@ -78,6 +84,8 @@ constexpr float kPopScale = 1.25f;
 constexpr float kMinUpForce = -800;
 constexpr float kSlowSwipe = 0.4f;  // seconds; slower swipes throw weaker
 constexpr float kLineDepth = 0.4f;  // the finger marker's distance in front of the camera
+constexpr float kClearEvery = 0.5f;  // seconds between two looks for people on the court
+constexpr float kOffCourt = 1.5f;    // how far beyond its edge people are sent
 
 void PlayGlobal(std::shared_ptr<engine::AudioClip> AudioManager::* clip) {
   if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayGlobalAudio(audio->*clip);
@@ -201,8 +209,48 @@ void BasketBaller::OnPhysicsStep() {
 void BasketBaller::StartGame() {
   CanThrow = true;
   gameOn = true;
+  ClearBoard();
   InvokeRepeating("CountDown", 1, 1);
+  InvokeRepeating("KeepCourtClear", 0, kClearEvery);
   DisableAnimLayer();
+}
+
+// A new game starts on a clean board: the last game's tally is gone.
+void BasketBaller::ClearBoard() {
+  reward = 0;
+  if (rewardTxt) rewardTxt->text = "";
+  if (scoreTxt) scoreTxt->text = std::to_string(score);
+  ShowClock();
+}
+
+bool BasketBaller::OnCourt(engine::Vec3 point) const {
+  const engine::Vec3 local = transform().InverseTransformPoint(point) - courtCentre;
+  return std::abs(local.x) < courtHalfSize.x && std::abs(local.z) < courtHalfSize.y;
+}
+
+engine::Vec3 BasketBaller::OffCourt(engine::Vec3 point) const {
+  engine::Vec3 local = transform().InverseTransformPoint(point) - courtCentre;
+  // Out across the nearer pair of edges.
+  const float toSide = courtHalfSize.x - std::abs(local.x), toEnd = courtHalfSize.y - std::abs(local.z);
+  if (toSide < toEnd)
+    local.x = std::copysign(courtHalfSize.x + kOffCourt, local.x);
+  else
+    local.z = std::copysign(courtHalfSize.y + kOffCourt, local.z);
+  local.y = 0;
+  return transform().TransformPoint(local + courtCentre);
+}
+
+void BasketBaller::KeepCourtClear() {
+  if (!gameOn) {
+    CancelInvoke("KeepCourtClear");
+    return;
+  }
+  for (ManAI* man : world().FindObjectsOfType<ManAI>()) {
+    engine::NavAgent* agent = man->agent.Get();
+    if (!man->IsAlive || !agent || !agent->isActiveAndEnabled()) continue;
+    const engine::Vec3 at = man->transform().position();
+    if (OnCourt(at) || OnCourt(agent->destination())) man->SetTarget(OffCourt(at));
+  }
 }
 
 void BasketBaller::DisableAnimLayer() {

@@ -1,7 +1,8 @@
 #pragma once
 // The basketball mini-game at the court: swipe up to throw, each basket adds a
 // point and 3 s to a 50 s clock, and when the clock runs out every point pays
-// 15, credited at once and then counted up on the court's board.
+// 15, credited at once and then counted up on the court's board. While a
+// game is on, people are sent off the court so that nobody blocks a throw.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,6 +47,10 @@ class BasketBaller : public engine::Behaviour {
   engine::Ref<engine::Camera> cam;
   engine::Vec2 currentForce{0};
   float forwardPower = 0;
+  /// The court kept clear while playing, in the thrower's frame: its centre
+  /// (on the ground) and half its width and length, with room round it.
+  engine::Vec3 courtCentre{0};
+  engine::Vec2 courtHalfSize{0};
 
   void StartGame();
   /// The release point of the throw: the ball leaves the hand.
@@ -62,6 +67,10 @@ class BasketBaller : public engine::Behaviour {
   void AnimateThrow();
   void GameOver();
   void DisableAnimLayer();
+  /// Sends whoever stands or heads on the court off it (twice a second while playing).
+  void KeepCourtClear();
+  /// Whether `point` is on the court.
+  bool OnCourt(engine::Vec3 point) const;
 
   /// The upward force of a throw from the swipe's shape and duration.
   static float UpForce(float power, float forwardPower, float timeInterval);
@@ -76,6 +85,9 @@ class BasketBaller : public engine::Behaviour {
   void ReadSwipe();
   void Release(engine::Vec2 at);
   void ShowClock();
+  void ClearBoard();
+  /// The nearest point just off the court from `point`.
+  engine::Vec3 OffCourt(engine::Vec3 point) const;
   bool pressRecorded_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicles/HeliController.h"
 #include "game/combat/HitReaction.h"
+#include "game/fx/HeliShotFx.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -41,6 +42,8 @@ engine::SceneObject* HeliWeapons::Muzzle(size_t index) const {
   return index < WeaponsPivot.size() ? WeaponsPivot[index].Get() : nullptr;
 }
 
+HeliShotFx* HeliWeapons::Fx() const { return GetComponent<HeliShotFx>(); }
+
 void HeliWeapons::OnFrame() {
   const float dt = engine::Time::deltaTime();
   if (_curBulletReload > 0) _curBulletReload -= dt;
@@ -49,7 +52,9 @@ void HeliWeapons::OnFrame() {
   if (engine::Time::timeScale() == 0) return;
   engine::HeliController* heli = Controller();
   UIManager* ui = UIManager::Instance.Get();
-  if (!heli || !heli->controlsEnabled || !ui) return;
+  const bool flown = heli && heli->controlsEnabled && ui;
+  PlaceSight(flown);
+  if (!flown) return;
   if (ui->shootBulletsH && Bullets >= 1 && _curBulletReload <= 0) FireBullet();
   if (ui->shootRockets && Rockets >= 1 && _curRocketReload <= 0) FireRocket();
 }
@@ -75,15 +80,34 @@ void HeliWeapons::FireRocket() {
   _curRocketReload = RocketReloadTime;
 }
 
-void HeliWeapons::Aim(engine::SceneObject& muzzle, float secondsPerUnit, bool rocket) {
-  const engine::Transform& t = muzzle.transform();
-  // Triggers are no targets: a shot goes through door zones and the rotor's disc.
+void HeliWeapons::PlaceSight(bool flown) {
+  HeliShotFx* fx = Fx();
+  engine::SceneObject* gun = Muzzle(0);
+  if (!fx) return;
+  if (!flown || !gun) return fx->ShowSight(false);
+  const engine::Transform& t = gun->transform();
   auto hit = engine::Physics::RayCast(t.position(), t.forward(), engine::kInfiniteDistance, engine::kAllLayers,
                                       engine::QueryTriggers::Ignore);
-  if (!hit || !hit->collider) return;
+  fx->ShowSight(true, hit ? hit->point : t.position() + t.forward() * kMissRange);
+}
+
+void HeliWeapons::Aim(engine::SceneObject& muzzle, float secondsPerUnit, bool rocket) {
+  const engine::Transform& t = muzzle.transform();
+  const Vec3 from = t.position();
+  // Triggers are no targets: a shot goes through door zones and the rotor's disc.
+  auto hit = engine::Physics::RayCast(from, t.forward(), engine::kInfiniteDistance, engine::kAllLayers,
+                                      engine::QueryTriggers::Ignore);
+  HeliShotFx* fx = Fx();
+  if (!hit || !hit->collider) {
+    // Seen flying off into the distance, landing nowhere.
+    if (fx) fx->Launch(rocket, from, from + t.forward() * kMissRange, secondsPerUnit * kMissRange);
+    return;
+  }
   engine::Ref<engine::SceneObject> target = &hit->collider->object();
-  float seconds = secondsPerUnit * engine::math::Distance(t.position(), hit->point);
-  StartSequence(rocket ? RocketFlight(hit->point, target, seconds) : BulletFlight(hit->point, target, seconds));
+  float seconds = secondsPerUnit * engine::math::Distance(from, hit->point);
+  if (fx) fx->Launch(rocket, from, hit->point, seconds);
+  StartSequence(rocket ? RocketFlight(hit->point, hit->normal, target, seconds)
+                       : BulletFlight(hit->point, hit->normal, target, seconds));
 }
 
 void HeliWeapons::MuzzleFlash(engine::SceneObject& muzzle, float minPitch, float maxPitch) {
@@ -94,13 +118,17 @@ void HeliWeapons::MuzzleFlash(engine::SceneObject& muzzle, float minPitch, float
   if (auto* flash = muzzle.GetComponent<engine::ParticleSystem>()) flash->Emit(1);
 }
 
-engine::Sequence HeliWeapons::BulletFlight(Vec3 point, engine::Ref<engine::SceneObject> target, float seconds) {
+engine::Sequence HeliWeapons::BulletFlight(Vec3 point, Vec3 normal, engine::Ref<engine::SceneObject> target,
+                                           float seconds) {
   co_await engine::WaitSeconds(seconds);
+  if (HeliShotFx* fx = Fx()) fx->Land(false, point, normal);
   Land(target.Get(), point, kBulletPush);
 }
 
-engine::Sequence HeliWeapons::RocketFlight(Vec3 point, engine::Ref<engine::SceneObject> target, float seconds) {
+engine::Sequence HeliWeapons::RocketFlight(Vec3 point, Vec3 normal, engine::Ref<engine::SceneObject> target,
+                                           float seconds) {
   co_await engine::WaitSeconds(seconds);
+  if (HeliShotFx* fx = Fx()) fx->Land(true, point, normal);
   Land(target.Get(), point, kRocketPush);
   for (engine::Collider* near : engine::Physics::OverlapSphere(point, kBlastRadius, engine::kAllLayers))
     if (engine::RigidBody* body = near->attachedRigidbody())

@@ -6,6 +6,7 @@
 // flags. Explosions, vehicle entry, ordering and cheats are further methods of
 // this same component.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,13 @@ class GameManager : public engine::Behaviour {
   void SpawnChair();
   /// Drops `garageCars[carID]`; an id outside the list drops nothing.
   void SpawnCar(int carID);
+  /// Where an ordered vehicle would drop: open ground as near as can be to
+  /// the spot 7 in front of the player, 8 up, for a vehicle facing `facing`;
+  /// none when all round it is built on, walled or roofed (the order is then
+  /// refused with a tip).
+  std::optional<engine::Vec3> DeliverySpot(engine::Quat facing = engine::Quat(1, 0, 0, 0)) const;
+  /// DeliverySpot, telling the player when there is none.
+  bool CanDeliver() const;
 
   // --- Cheats (GameManagerCheats.cpp) ---
   /// Applies cheat `id` (0 to 9; others have no effect) and flashes whether it is now on.

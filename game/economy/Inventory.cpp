@@ -1,6 +1,7 @@
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -134,9 +135,11 @@ void Inventory::ShowSold(size_t index) {
 
 // ---- buying -----------------------------------------------------------------
 
-void Inventory::NotEnoughMoney() {
+void Inventory::NotEnoughMoney(int needed) {
   engine::Log::Info("钱不够");
-  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(kNoMoneyTip);
+  std::string tip = kNoMoneyTip;
+  if (needed > 0) tip += " 需要 " + std::to_string(needed) + "$";
+  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(tip);
 }
 
 int Inventory::GetGunID(engine::Ref<GunId> gun) const {
@@ -193,11 +196,12 @@ void Inventory::BuyProperty() {
   engine::SceneObject* inView = ObjectInView();
   PropertyDealer* dealer = inView ? inView->GetComponent<PropertyDealer>() : nullptr;
   if (!dealer || Balance() < dealer->price) {
-    NotEnoughMoney();
+    NotEnoughMoney(dealer ? dealer->price : 0);
     return;
   }
   if (Bank::Instance) Bank::Instance->DeductMoney(dealer->price);
   dealer->UnlockProperty();
+  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(dealer->SoldText());
   RefreshMoney();
 }
 

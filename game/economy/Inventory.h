@@ -72,7 +72,8 @@ class Inventory : public engine::Behaviour {
  private:
   bool OwnsProperty(size_t index) const;
   void ShowSold(size_t index);
-  static void NotEnoughMoney();
+  /// The shortfall notice; with `needed`, it says how much the thing costs.
+  static void NotEnoughMoney(int needed = 0);
   static std::optional<int> GrenadeCount();
   void WriteSave(const std::string& file, const std::string& bytes);
   bool CommitStaged();

@@ -24,6 +24,10 @@ void PropertyDealer::OnStart() {
   world().Destroy(&object());
 }
 
+std::string PropertyDealer::OfferText() const { return "购买房产\n" + std::to_string(price) + "$"; }
+
+std::string PropertyDealer::SoldText() const { return "房产已购买! -" + std::to_string(price) + "$"; }
+
 void PropertyDealer::UnlockProperty() {
   if (lockObject) lockObject->SetActive(false);
   bought = true;

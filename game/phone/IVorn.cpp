@@ -22,6 +22,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/FirstPersonController.h"
+#include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/TipsMgr.h"
 #include "game/ui/UIManager.h"
@@ -218,6 +219,7 @@ void IVorn::StoreOrder(void (GameManager::*order)()) {
     engine::Log::Warning("no vehicle ordered: no world manager");
     return;
   }
+  if (!gm->CanDeliver()) return;  // refused before it is paid for
   engine::Ref<GameManager> target = gm;
   gm->currentOrder = [target, order] {
     if (GameManager* g = target.Get()) (g->*order)();
@@ -280,6 +282,7 @@ void IVorn::BuyForMoney(int needed, void (IVorn::*deliver)()) {
     return;
   }
   KeySound();
+  if (GameManager* gm = GameManager::Instance.Get(); gm && !gm->CanDeliver()) return;  // nothing paid
   (this->*deliver)();
 }
 
@@ -310,9 +313,22 @@ void IVorn::SpawnFormula() {
 
 void IVorn::OpenSelfieCamera(bool open) {
   if (engine::Camera* cam = SelfieCam(); cam && IsYaw(*cam, 0)) SwitchCameraMode();
-  if (PlayerController* p = Player()) p->EnableSelfieMode(open);
+  if (PlayerController* p = Player()) {
+    p->EnableSelfieMode(open);
+    if (Look* look = p->look.Get()) KeepPitch(*look, open);
+  }
   ShowWeaponInHand(!open);
   if (UIManager* ui = UIManager::Instance.Get()) ui->EnableSelfieUI(open);
+}
+
+void IVorn::KeepPitch(Look& look, bool selfieOpens) {
+  if (selfieOpens) {
+    if (!pitchBeforeSelfie_) pitchBeforeSelfie_ = look.pitch;
+    return;
+  }
+  if (!pitchBeforeSelfie_) return;
+  look.pitch = look.fPitch = *pitchBeforeSelfie_;
+  pitchBeforeSelfie_.reset();
 }
 
 // The weapons hang in front of the first-person camera, apart from the arms

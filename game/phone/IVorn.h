@@ -3,6 +3,7 @@
 // a rewarded video, two sold for money), the cheat app (a text field and an
 // enter key), the coin app (free cash for a video) and the selfie camera with
 // its lenses, zoom, shutter and share screen. Every key plays the key sound.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,7 @@ class SceneObject;
 namespace game {
 
 class GameManager;
+class Look;
 class ShareImage;
 
 class IVorn : public engine::Behaviour {
@@ -105,9 +107,14 @@ class IVorn : public engine::Behaviour {
   void OnCheatFieldDone();
   /// Shows or hides the weapon the player holds (its holder, with the others).
   static void ShowWeaponInHand(bool show);
+  /// Remembers the view's pitch as the selfie camera opens and puts it back as it closes.
+  void KeepPitch(Look& look, bool selfieOpens);
   engine::Sequence FlashAfterPicture();
   engine::Ref<engine::InputField> listenedField_;
   int endEditHandle_ = -1;
+  /// The view's pitch when the selfie camera opened: drags on its zoom slider
+  /// and keys turn the first-person view meanwhile, which closing undoes.
+  std::optional<float> pitchBeforeSelfie_;
 };
 
 }  // namespace game

@@ -119,6 +119,22 @@ TEST_F(BasketballTest, BasketsAddThreeSecondsEachAndAreCreditedAtOnceThenCounted
   EXPECT_EQ(game->rewardTxt->text, "45");  // left on the board until the next game
 }
 
+TEST_F(BasketballTest, ASecondGameStartsOnAnEmptyBoard) {
+  game->StartGame();
+  Run(1.05f);
+  for (int k = 0; k < 9; ++k) game->Dunk();
+  Run(90);  // the clock (76 s), the tally of 135 and the closing
+  ASSERT_FALSE(set->activeSelf());
+  EXPECT_EQ(game->rewardTxt->text, "135");
+  set->SetActive(true);
+  game->StartGame();
+  Step();
+  EXPECT_EQ(game->rewardTxt->text, "") << "the last game's pay is gone";
+  EXPECT_EQ(game->scoreTxt->text, "0");
+  EXPECT_EQ(game->countTxt->text, "50s");
+  EXPECT_EQ(game->reward, 0);
+}
+
 TEST_F(BasketballTest, TheLastSecondAndAfterTheClock) {
   game->StartGame();
   game->timer = 2;

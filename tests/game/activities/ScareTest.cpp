@@ -65,5 +65,36 @@ TEST_F(ScareTest, TheFigureJumpsUpAheadOfThePlayerOncePerLockout) {
   EXPECT_TRUE(OnPlayer());
 }
 
+TEST_F(ScareTest, ANearFigureComesForThePlayerWithinItsBoxAndStrikesFillingTheView) {
+  engine::SceneObject* shape = world.CreateObject("Figure");
+  shape->transform().SetParent(&figure->transform(), false);
+  scare->figure = shape;
+  scare->strikeScale = 7;
+  scare->boundXZ = {-30, 30, 5, 40};
+  scare->huntRadius = 25;
+  scare->huntSpeed = 3;
+  body->transform().SetPosition({0, 1, 0});  // south of the box, 24 from the figure
+  figure->transform().SetPosition({0, 3, 24});
+  Run(3);
+  EXPECT_NEAR(figure->transform().position().z, 24 - 9, 0.3f) << "gliding at 3 m/s";
+  EXPECT_NEAR(figure->transform().position().y, 3, 1e-4f) << "at its height";
+  Run(5);
+  EXPECT_NEAR(figure->transform().position().z, 5, 1e-3f) << "waiting at the edge of its box";
+  EXPECT_FALSE(OnPlayer());
+
+  body->transform().SetPosition({0, 1, 8});  // into the box: it comes on and strikes
+  for (int i = 0; i < 200 && !OnPlayer(); ++i) Step();
+  EXPECT_TRUE(OnPlayer());
+  EXPECT_FLOAT_EQ(shape->transform().localScale().x, 7) << "grown to fill the view";
+  scare->Reset();
+  EXPECT_FLOAT_EQ(shape->transform().localScale().x, 1);
+
+  body->transform().SetPosition({0, 1, -40});  // far off: it stays where it roams
+  Step();
+  const engine::Vec3 roaming = figure->transform().position();
+  Run(12);  // past its rest after the scare
+  EXPECT_EQ(figure->transform().position(), roaming);
+}
+
 }  // namespace
 }  // namespace game::test

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Nrbf.h"
 #include "game/economy/MyPlayerPrefs.h"
+#include "game/ui/DealerOffer.h"
 #include "tests/game/economy/ShopFixture.h"
 
 namespace game::test {
@@ -67,7 +68,22 @@ TEST_F(ShopTest, TooLittleMoneyChangesNothingButStillRefreshesTheCounters) {
   t.inventory->BuyProperty();  // the house dealer is in view, but costs 2000
   EXPECT_TRUE(t.houseDealer->object().activeSelf());
   EXPECT_EQ(t.bank->MyMoney, 40);
-  EXPECT_EQ(t.tips->Tips->text, "您的金钱不足!");
+  EXPECT_EQ(t.tips->Tips->text, "您的金钱不足! 需要 2000$") << "says what it costs";
+}
+
+TEST_F(ShopTest, TheDealerInViewShowsHisPriceOnThePropertyButton) {
+  TownLoad& t = Start();
+  auto* label = t.world.CreateObject("GarageLabel")->AddComponent<engine::Text>();
+  auto* offer = label->object().AddComponent<DealerOffer>();
+  t.world.Frame(TownLoad::kFrame);
+  EXPECT_EQ(label->text, "购买房产\n2000$");
+  t.bank->MyMoney = 5000;
+  t.inventory->BuyProperty();
+  t.world.Frame(TownLoad::kFrame);
+  EXPECT_EQ(label->text, "购买房产\n3000$") << "sold: the next dealer behind him is in view";
+  t.garageDealer->bought = true;
+  t.world.Frame(TownLoad::kFrame);
+  EXPECT_EQ(label->text, offer->plain) << "no price for what is sold";
 }
 
 TEST_F(ShopTest, AmmunitionAndGrenadesAreBoughtForTheWeaponInHand) {
@@ -104,6 +120,7 @@ TEST_F(ShopTest, ASaveComesBackWhole) {
   t.inventory->BuyProperty();
   EXPECT_FALSE(t.houseDealer->object().activeSelf());
   EXPECT_FALSE(t.houseDealer->lockObject->activeSelf());
+  EXPECT_EQ(t.tips->Tips->text, "房产已购买! -2000$") << "says what was bought";
   t.Select(t.grenade);
   t.grenade->ammo = 2;  // threw three of six
   int money = t.bank->MyMoney;

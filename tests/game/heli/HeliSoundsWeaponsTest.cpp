@@ -1,7 +1,12 @@
 // The engine's sound from its power, and the helicopter's guns: rounds and
 // rockets used up one by one, pods taking turns, shots landing after their
-// flight time, pushes and the rocket's blast, silence while nobody flies it.
+// flight time, pushes and the rocket's blast, silence while nobody flies it;
+// what is seen of the shots, the sight, and the rocket button's lamp.
 #include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/controls/HeliRocketLamp.h"
+#include "game/fx/HeliShotFx.h"
 #include "game/combat/HitReaction.h"
 #include "tests/game/heli/HeliFixture.h"
 
@@ -166,6 +171,83 @@ TEST_F(HeliWeaponsTest, NothingFiresWhileNobodyFliesIt) {
   Run(1);
   EXPECT_EQ(guns->Bullets, 5);
   EXPECT_EQ(guns->Rockets, 5);
+}
+
+TEST_F(HeliWeaponsTest, EachShotIsSeenFlyingToWhereItLandsAndLanding) {
+  struct Case {
+    bool rocket;
+    const char *flying, *landing;
+  };
+  for (Case c : {Case{false, "HeliTracer", "HeliImpact"}, Case{true, "HeliRocket", "HeliBlast"}}) {
+    const char* what = c.rocket ? "rocket" : "round";
+    size_t muzzle = c.rocket ? 1 : 0;
+    guns->_rightRocketSide = true;
+    Vec3 from = Muzzle(muzzle), face = Ahead(muzzle, 40);
+    SceneObject* wall = Box("Wall", face + guns->WeaponsPivot[muzzle]->transform().forward() * 0.5f, {8, 8, 1});
+    Step();
+    (c.rocket ? guns->Rockets : guns->Bullets) = 1;
+    c.rocket ? ui->SetShootRockets(true) : ui->SetShootBulletsH(true);
+    Step();
+    ui->SetShootRockets(false);
+    ui->SetShootBulletsH(false);
+    const float flight = 40 * (c.rocket ? HeliWeapons::kRocketFlight : HeliWeapons::kBulletFlight);
+    Run(flight / 2 - kStep);
+    SceneObject* shot = world.Find(c.flying);
+    ASSERT_TRUE(shot) << what;
+    EXPECT_TRUE(shot->activeSelf()) << what;
+    EXPECT_NEAR(engine::math::Distance(shot->transform().position(), from), 20, 2.5f) << what << " halfway there";
+    EXPECT_EQ(world.Find(c.landing), nullptr) << what << " not landed yet";
+    Run(flight / 2 + 0.1f);
+    SceneObject* landed = world.Find(c.landing);
+    ASSERT_TRUE(landed) << what;
+    EXPECT_LT(engine::math::Distance(landed->transform().position(), face), 0.1f) << what;
+    EXPECT_TRUE(landed->GetComponent<engine::ParticleSystem>()->isPlaying()) << what;
+    if (c.rocket) {
+      EXPECT_FALSE(shot->transform().Find("Body")->object().activeSelf()) << "the rocket is gone";
+      EXPECT_TRUE(landed->GetComponent<engine::AudioSource>()->isPlaying()) << "the bang";
+    } else {
+      EXPECT_FALSE(shot->activeSelf()) << "the tracer is gone";
+    }
+    world.DestroyImmediate(wall);
+  }
+}
+
+TEST_F(HeliWeaponsTest, TheSightMarksWhatTheGunPointsAtWhileFlown) {
+  Vec3 face = Ahead(0, 30);
+  SceneObject* wall = Box("Wall", face + guns->WeaponsPivot[0]->transform().forward() * 0.5f, {8, 8, 1});
+  Step();
+  SceneObject* sight = guns->GetComponent<HeliShotFx>()->sight.Get();
+  ASSERT_TRUE(sight);
+  Step();
+  EXPECT_TRUE(sight->activeSelf());
+  EXPECT_LT(engine::math::Distance(sight->transform().position(), face), 1) << "on the wall, lifted off it";
+  heli->controlsEnabled = false;
+  Step();
+  EXPECT_FALSE(sight->activeSelf()) << "nobody flies it";
+  world.DestroyImmediate(wall);
+}
+
+TEST_F(HeliWeaponsTest, TheRocketButtonIsLitOnlyWhileARocketIsReady) {
+  gm->heliToDrive = heli;
+  SceneObject* button = world.CreateObject("RocketBtn");
+  button->AddComponent<engine::Image>();
+  auto* lamp = button->AddComponent<HeliRocketLamp>();
+  guns->Rockets = 2;
+  guns->RocketReloadTime = 0.5f;
+  Step();
+  EXPECT_TRUE(lamp->lit);
+  ui->SetShootRockets(true);
+  Step();
+  ui->SetShootRockets(false);
+  Step();
+  EXPECT_FALSE(lamp->lit) << "reloading";
+  EXPECT_EQ(button->GetComponent<engine::Image>()->color, lamp->dimColor);
+  Run(0.5f);
+  EXPECT_TRUE(lamp->lit) << "reloaded";
+  EXPECT_EQ(button->GetComponent<engine::Image>()->color, lamp->litColor);
+  guns->Rockets = 0;
+  Step();
+  EXPECT_FALSE(lamp->lit) << "empty";
 }
 
 }  // namespace game::test

@@ -34,6 +34,54 @@ TEST_F(PhoneTest, AnOrderArrivesFromTheSkyInFrontOfThePlayerOnceTheVideoIsWatche
   EXPECT_GT(at.y, from.y + 7) << "dropped from 8 up, not placed under the roof";
 }
 
+/// A solid block of `size` standing on the floor with its base centred at `base`.
+SceneObject* Block(engine::World& world, const char* name, Vec3 base, Vec3 size) {
+  SceneObject* block = world.CreateObject(name);
+  block->transform().SetPosition(base + Vec3(0, size.y / 2, 0));
+  block->AddComponent<engine::BoxCollider>()->size = size;
+  return block;
+}
+
+TEST_F(PhoneTest, AnOrderFacingABuildingLandsOnOpenGroundBesideItNeverOnItsRoof) {
+  body->transform().SetRotation(engine::math::Euler(0, 90, 0));  // facing +x
+  const Vec3 from = body->transform().position();
+  // A garage whose roof and open front sit where the vehicle would drop.
+  Block(world, "Garage", {from.x + 10, 0, from.z}, {8, 3.3f, 6});
+  Vec3 spot(0);
+  for (int order = 0; order < 2; ++order) {
+    SCOPED_TRACE(order == 0 ? "first order" : "second order, beside the first vehicle");
+    const size_t before = Copies(kKart).size();
+    phone->Click_OrderKart();
+    Run(1.2f);
+    std::vector<SceneObject*> karts = Copies(kKart);
+    ASSERT_EQ(karts.size(), before + 1);
+    Vec3 at = karts.back()->transform().position();
+    EXPECT_TRUE(at.x < from.x + 6 - 1 || std::abs(at.z - from.z) > 3 + 1) << "clear of the garage: " << at.x;
+    EXPECT_LT(engine::math::Distance(Vec3(at.x, 0, at.z), Vec3(from.x + 7, 0, from.z)), 8) << "near the spot asked for";
+    EXPECT_GT(at.y, from.y + 7) << "still dropped from the sky";
+    if (order == 1) {
+      EXPECT_GT(engine::math::Distance(Vec3(at.x, 0, at.z), Vec3(spot.x, 0, spot.z)), 2.5f);
+    }
+    spot = at;
+    Run(3);  // landed
+  }
+}
+
+TEST_F(PhoneTest, AnOrderWithNoOpenGroundNearIsRefusedBeforeItIsPaidFor) {
+  Block(world, "Hall", {0, 2.6f, 0}, {60, 0.3f, 60});  // a roof over everything round the player
+  tips->Tips->object().SetActive(false);
+  phone->Click_OrderKart();
+  EXPECT_FALSE(gm->currentOrder) << "nothing to pay for";
+  EXPECT_TRUE(tips->Tips->object().activeSelf());
+  EXPECT_EQ(tips->Tips->text, "这里没有空地，无法送车");
+  bank->MyMoney = 5000;
+  phone->GetChair_Coins();
+  Run(1.5f);
+  EXPECT_EQ(bank->MyMoney, 5000);
+  EXPECT_TRUE(Copies(kKart).empty());
+  EXPECT_TRUE(Copies(kChair).empty());
+}
+
 TEST_F(PhoneTest, TheRewardRunsTheOrderStoredLastAndARefusedVideoDeliversNothing) {
   phone->Click_OrderKart();
   Run(0.3f);

@@ -8,6 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Texture.h"
+#include "game/player/Look.h"
 #include "tests/game/phone/PhoneFixture.h"
 
 namespace game::test {
@@ -90,6 +91,21 @@ TEST_F(SelfieTest, OpeningOnTheRearLensTurnsToTheFrontWithTheZoomReset) {
   EXPECT_TRUE(hud->FPSControls->activeSelf());
   EXPECT_FALSE(hud->Map->activeSelf()) << "the map stays closed";
   EXPECT_TRUE(weaponHolder->activeSelf());
+}
+
+TEST_F(SelfieTest, ClosingTheSelfieCameraGivesTheViewBackAtThePitchItHadWhenItOpened) {
+  auto* look = player->fpsCam->object().AddComponent<Look>();
+  player->look = look;
+  look->pitch = look->fPitch = 10;
+  phone->OpenSelfieCamera(true);
+  look->pitch = look->fPitch = -70;  // the zoom slider dragged up turns the view up meanwhile
+  phone->SwitchCameraMode();
+  phone->OpenSelfieCamera(false);
+  EXPECT_FLOAT_EQ(look->pitch, 10);
+  EXPECT_FLOAT_EQ(look->fPitch, 10);
+  look->pitch = 30;  // later turning is the player's own again
+  phone->OpenSelfieCamera(false);
+  EXPECT_FLOAT_EQ(look->pitch, 30);
 }
 
 TEST_F(SelfieTest, TheShutterWritesTheFinishedFrameWithTheLogoAndWithoutTheControls) {

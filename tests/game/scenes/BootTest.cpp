@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/economy/MyPlayerPrefs.h"
 #include "game/scenes/DDOL.h"
 #include "game/ui/TipsMgr.h"
 
@@ -50,6 +53,34 @@ TEST_F(FlowTest, TownStartedOnItsOwnMakesOneBootObjectAndStaysInTheTown) {
   EXPECT_EQ(world.FindObjectsOfType<DDOL>().size(), 1u);
   Run(1.5f);
   EXPECT_EQ(ActiveScene(), "Town");
+}
+
+TEST_F(FlowTest, TownStartedOnItsOwnDrawsShadowsOnlyWhenTheStoredSettingSays) {
+  engine::Prefs::Load(root + "/prefs.json");
+  engine::Prefs::SetInt(MyPlayerPrefs::Shadow, 0);  // the settings' box unchecked
+  engine::QualitySettings::shadows = engine::ShadowQuality::HardOnly;
+  WriteScenes(R"([{"type": "GameScene"}])");
+  Write("templates/boot/ddol.json", kBootTemplate);
+  ASSERT_TRUE(SceneManager::LoadNow("Town"));
+  EXPECT_EQ(engine::QualitySettings::shadows, engine::ShadowQuality::Disable);
+  ASSERT_TRUE(ProgressManager::Instance);
+  EXPECT_FALSE(ProgressManager::Instance->shadowStatus);
+  engine::QualitySettings::shadows = engine::ShadowQuality::HardOnly;
+}
+
+TEST_F(FlowTest, MenuStartedOnItsOwnMakesTheBootObjectAndItsPlayLoadsTheTown) {
+  WriteScenes();
+  Write("scenes/Menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "GameScene"}]}]})");
+  Write("templates/boot/ddol.json", kBootTemplate);
+  ASSERT_TRUE(SceneManager::LoadNow("Menu"));
+  ASSERT_TRUE(Loader::Instance);
+  ASSERT_TRUE(ProgressManager::Instance);
+  Run(1.5f);
+  EXPECT_EQ(ActiveScene(), "Menu") << "the boot object does not load the menu again";
+  ProgressManager::Instance->LoadGameScene();  // the menu's play button, with its 2 s of loading screen
+  Run(2.5f);
+  EXPECT_EQ(ActiveScene(), "Town");
+  EXPECT_EQ(world.FindObjectsOfType<DDOL>().size(), 1u);
 }
 
 // The real start, boot and menu scenes: the road up to the menu's play button.

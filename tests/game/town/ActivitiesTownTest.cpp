@@ -12,6 +12,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "game/activities/BasketBaller.h"
+#include "game/player/PlayerController.h"
+#include "game/population/AIManager.h"
+#include "engine/nav/NavAgent.h"
+#include "game/population/ManAI.h"
 #include "game/activities/FerrisWheel.h"
 #include "game/activities/GolfManager.h"
 #include "game/activities/JumpScare.h"
@@ -60,6 +64,42 @@ TEST_F(TownTest, TheMiniGameStationsAreTheCourtAndTheGreenSwitchedOff) {
   ASSERT_NE(golf, nullptr);
   ASSERT_TRUE(golf->golfCam && golf->golfBall && golf->targetHole && golf->camTargetPos);
   EXPECT_EQ(TreesNear(golf->golfBall->transform().position(), golf->targetHole->transform().position(), 3), 0);
+}
+
+TEST_F(TownTest, PeopleAreSentOffTheCourtWhileABasketballGameIsOn) {
+  auto* hud = world->FindObjectOfType<UIManager>();
+  ASSERT_NE(hud, nullptr);
+  SceneObject* court = hud->MiniGames[0].Get();
+  auto* game = court->GetComponentInChildren<BasketBaller>(true);
+  auto* people = world->FindObjectOfType<AIManager>();
+  ASSERT_TRUE(game && people);
+  const engine::Vec3 middle = game->transform().TransformPoint(game->courtCentre);
+  // The player beside the court, where its people walk rather than stand switched off.
+  auto* player = world->FindObjectOfType<PlayerController>();
+  ASSERT_NE(player, nullptr);
+  const engine::Vec3 playerWas = player->transform().position();
+  player->transform().SetPosition(game->transform().TransformPoint(game->courtCentre + engine::Vec3(8, 1.2f, 0)));
+  people->SpawnAIMan(middle);
+  ManAI* walker = people->alivePeople.back()->GetComponent<ManAI>();
+  RunUntil(3, [&] { return walker->agent && walker->agent->isActiveAndEnabled(); });
+  ASSERT_TRUE(walker->agent->isActiveAndEnabled());
+  ASSERT_TRUE(game->OnCourt(walker->transform().position()));
+  // Heading for the hoop's end of the court as the game starts.
+  walker->SetTarget(game->transform().TransformPoint(game->courtCentre + engine::Vec3(0, 0, 3)));
+  world->Frame(kFrame);
+  ASSERT_TRUE(game->OnCourt(walker->agent->destination()));
+  court->SetActive(true);
+  game->StartGame();
+  world->Frame(kFrame);
+  world->Frame(kFrame);
+  EXPECT_FALSE(game->OnCourt(walker->agent->destination())) << "sent off at once";
+  EXPECT_TRUE(RunUntil(10, [&] { return !game->OnCourt(walker->transform().position()); }))
+      << "still on the court at " << walker->transform().position().x << ", " << walker->transform().position().z;
+  game->CancelInvoke();
+  game->gameOn = false;
+  game->timer = 50;
+  court->SetActive(false);
+  player->transform().SetPosition(playerWas);
 }
 
 TEST_F(TownTest, TheFerrisWheelCarriesTheRideCameraAndTheHudsButtons) {

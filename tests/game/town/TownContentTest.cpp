@@ -77,6 +77,20 @@ TEST_F(TownTest, ManyBuildingsOfVariedSizeAndColourEachSolidAndAnObstacle) {
   EXPECT_GE(tallest - lowest, 10);
 }
 
+TEST_F(TownTest, GravestonesAreSolidSoNeitherWalkerNorViewGoesInside) {
+  auto* fx = world->FindObjectOfType<FxManager>(true);
+  ASSERT_TRUE(fx && fx->spookyStuff);  // the night's scenery, switched off by day
+  engine::Transform* graveyard = fx->spookyStuff->transform().Find("Graveyard");
+  ASSERT_NE(graveyard, nullptr);
+  ASSERT_FALSE(graveyard->children().empty());
+  for (engine::Transform* t : graveyard->children()) {
+    SceneObject* g = &t->object();
+    auto* box = g->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << g->Path();
+    EXPECT_FALSE(box->isTrigger) << g->Path();
+  }
+}
+
 TEST_F(TownTest, DistrictsAreStreamedFromTheirOwnPointsAndEachHasAFirstLoad) {
   const auto& subScenes = engine::BuildList::Current().subScenes();
   auto* streamer = world->FindObjectOfType<MySceneManager>();

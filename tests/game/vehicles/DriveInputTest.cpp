@@ -1,8 +1,12 @@
 // The drive input of a car and the HUD's touch controls that feed it: the
-// holder's clamped values, the tilt of stunt mode, the two-wheeler's hop,
+// holder's clamped values, the tilt of stunt mode, the two-wheeler's hop and
+// its straight run,
 // the pedals and wheel by finger, mouse, keys and axes, and the alternative
 // input of named axes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/PointerEvent.h"
@@ -104,6 +108,33 @@ TEST_F(DrivingTest, TheTwoWheelerHopsOnlyOffTheGroundWithItsBackWheel) {
   Run(0.2f);
   car->Jump();
   EXPECT_LT(std::abs(Root(*car).rigidBody->velocity.y), 0.5f);
+}
+
+TEST_F(DrivingTest, TheTwoWheelerRidesStraightOnFullThrottleAndItsHopLiftsItClear) {
+  MobileInputGet* bike = AtHand("bike.json", {0, 0.8f, 0});
+  gm->EnterCar();
+  engine::RigidBody& body = *Root(*bike).rigidBody;
+  Run(0.5f);
+  const float startY = bike->transform().position().y;
+  ui->MakeCarJump();
+  float highest = startY;
+  for (int i = 0; i < 50; ++i) {
+    Step();
+    highest = std::max(highest, bike->transform().position().y);
+  }
+  EXPECT_GT(highest - startY, 0.5f) << "a hop that shows";
+  Run(1.5f);  // landed and settled
+
+  const Vec3 heading = bike->transform().forward();
+  touch->SetAccelerate(1);
+  Run(5);
+  const Vec3 now = bike->transform().forward();
+  const float turned = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(now.x, 0, now.z)),
+                                                                  glm::normalize(Vec3(heading.x, 0, heading.z))),
+                                                         -1.0f, 1.0f)));
+  EXPECT_GT(glm::length(body.velocity), 15) << "up to speed, where a swing would show";
+  EXPECT_LT(turned, 5) << "no steering, no turn";
+  EXPECT_GT(bike->transform().up().y, 0.95f) << "upright";
 }
 
 TEST_F(DrivingTest, APedalIsHeldByAFingerAKeyOrHalfAnAxis) {
