@@ -125,8 +125,9 @@ class ManAI : public engine::Behaviour {
   bool AgentReady() const;
   void SetAgentSpeed(float speed);
   void ApplyPose(bool disableAgent);
-  /// A collider of something else touched the person.
-  void Touched(engine::Collider& other);
+  /// A collider of something else touched the person, coming at it at
+  /// `closingSpeed` (negative when moving away).
+  void Touched(engine::Collider& other, float closingSpeed);
   void HitByCar(engine::Collider& car);
   void HitByProp(engine::Collider& prop);
   /// Whether killing with this car counts against the player.

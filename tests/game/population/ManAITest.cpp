@@ -127,6 +127,41 @@ TEST_F(ManAITest, TenLooseObjectsKillAPersonWhoWasNeverHurt) {
   }
 }
 
+// A crate strikes only when it comes at the person fast enough to hurt: one
+// floating in at walking pace or faster does, a drifting one or one lying
+// still that the person walks into does not, and stays where it is.
+TEST_F(ManAITest, OnlyACrateComingAtThePersonFastEnoughStrikes) {
+  struct Case {
+    float crateSpeed, walkerSpeed;
+    bool strikes;
+  };
+  const Case cases[] = {{16, 0, true}, {1.5f, 0, true}, {0.1f, 0, false}, {0, 2, false}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "crate " << c.crateSpeed << " walker " << c.walkerSpeed);
+    x += 20;
+    ManAI* m = Walker(Vec3(x, 0, 0));
+    float speedBefore = m->agent->speed;
+    SceneObject* crate = world.CreateObject("Crate");
+    crate->tag = "Phzx";
+    crate->AddComponent<engine::BoxCollider>()->size = Vec3(1);
+    auto* body = crate->AddComponent<engine::RigidBody>();
+    body->mass = 5;
+    bool moving = c.crateSpeed != 0;
+    // A moving crate floats in at chest height; a still one lies on the floor.
+    crate->transform().SetPosition(Vec3(x, moving ? 1.0f : 0.5f, -(m->collider->radius + 0.55f)));
+    body->useGravity = !moving;
+    body->velocity = Vec3(0, 0, c.crateSpeed);
+    for (int frame = 0; frame < 50; ++frame) {
+      if (c.walkerSpeed > 0) m->transform().Translate(Vec3(0, 0, -c.walkerSpeed * kFrame));
+      world.Frame(kFrame);
+    }
+    EXPECT_EQ(crate->activeSelf(), !c.strikes);
+    EXPECT_EQ(m->health, c.strikes ? 90 : 100);
+    EXPECT_EQ(ReactionOf(*m, speedBefore) != Reaction::None, c.strikes);
+  }
+}
+
 TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
   ManAI* weak = Walker(Vec3(0));
   weak->health = 10;
