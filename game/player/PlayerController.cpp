@@ -74,6 +74,7 @@ ENGINE_REGISTER(PlayerController) {
       .Method("BlurCam", &Self::BlurCam)
       .Method("ResetFov", &Self::ResetFov)
       .Method("EnableSelfieMode", &Self::EnableSelfieMode)
+      .Method("CanBeAttacked", &Self::CanBeAttacked)
       .Method("Grab", &Self::Grab)
       .Method("Drop", &Self::Drop);
 }
@@ -200,6 +201,7 @@ void PlayerController::ResetFov() {
 }
 
 void PlayerController::EnableSelfieMode(bool on) {
+  selfie_ = on;
   if (selfieVorn) selfieVorn->SetActive(on);
   if (selfieCam) selfieCam->object().SetActive(on);
   if (armRig) armRig->SetActive(!on);

@@ -69,6 +69,9 @@ class PlayerController : public engine::Behaviour {
   void ResetFov();
   /// Shows the full-body model and its camera in place of the arms and the view.
   void EnableSelfieMode(bool on);
+  /// Whether blows and shots may land on the player: not once dead (the
+  /// death screen is up) and not while the selfie camera is.
+  bool CanBeAttacked() const { return IsAlive && !selfie_; }
   /// Grabs the loose body in view.
   void Grab();
   /// Lets go of the body held.
@@ -89,6 +92,7 @@ class PlayerController : public engine::Behaviour {
   void Spooked(engine::Collider& trigger);
 
   bool holding_ = false;  // between Hold and Drop, even if the body held is destroyed
+  bool selfie_ = false;   // the selfie camera is up
 };
 
 }  // namespace game

@@ -148,8 +148,9 @@ void ManAI::StopHitting() {
 void ManAI::HitPlayer() { PlayGlobal(&AudioManager::punch); }
 
 void ManAI::ApplyDamage() {
-  if (!CanHit) return;
-  if (GameManager::Instance && GameManager::Instance->player) GameManager::Instance->player->TakeDamage(damage);
+  PlayerController* player = GameManager::Instance ? GameManager::Instance->player.Get() : nullptr;
+  if (!CanHit || !player || !player->CanBeAttacked()) return;
+  player->TakeDamage(damage);
   PlayGlobal(&AudioManager::slap);
 }
 

@@ -98,7 +98,7 @@ void ManAI::TurnTowardsTarget() {
 
 void ManAI::Shoot() {
   GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->player || !muzzle) return;
+  if (!gm || !gm->player || !gm->player->CanBeAttacked() || !muzzle) return;
   Vec3 from = muzzle->transform().position();
   auto hit = engine::Physics::LineCast(from, gm->player->transform().position() + Vec3(0, kAimHeight, 0));
   if (!hit) return;

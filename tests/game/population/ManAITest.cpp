@@ -162,6 +162,36 @@ TEST_F(ManAITest, OnlyACrateComingAtThePersonFastEnoughStrikes) {
   }
 }
 
+// Nobody lands a blow or fires at a player who is dead (the death screen is
+// up) or taking a selfie; otherwise blows and shots hurt.
+TEST_F(ManAITest, NoBlowOrShotLandsWhileThePlayerIsDeadOrTakingASelfie) {
+  playerObject->AddComponent<engine::CapsuleCollider>()->center = Vec3(0, 0.9f, 0);
+  ManAI* fighter = Walker(Vec3(1, 0, 0));
+  fighter->GoAfterPlayer();
+  people->SpawnPoPos(1);
+  Run(0.1f);
+  ASSERT_EQ(Police().size(), 1u);
+  ManAI* cop = Police().front();
+  cop->transform().SetPositionAndRotation(Vec3(0, 0, 5), engine::math::Euler(Vec3(0, 180, 0)));
+  Run(0.1f);
+
+  enum class Screen { None, Selfie, Dead };
+  for (Screen screen : {Screen::None, Screen::Selfie, Screen::Dead}) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    player->health = 100;
+    player->EnableSelfieMode(screen == Screen::Selfie);
+    player->IsAlive = screen != Screen::Dead;
+    fighter->CanHit = true;
+    fighter->ApplyDamage();
+    bool open = screen == Screen::None;
+    EXPECT_EQ(player->health, open ? 100 - fighter->damage : 100);
+    cop->DeMuzzle();
+    cop->Shoot();
+    EXPECT_EQ(cop->muzzle->activeSelf(), open);
+    EXPECT_EQ(player->health < 100 - fighter->damage, open);
+  }
+}
+
 TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
   ManAI* weak = Walker(Vec3(0));
   weak->health = 10;
