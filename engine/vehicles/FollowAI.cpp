@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -24,8 +25,12 @@ ENGINE_REGISTER(FollowAI) {
       .Field("rayHeight", &FollowAI::rayHeight)
       .Field("rayForward", &FollowAI::rayForward)
       .Field("obstacleMask", &FollowAI::obstacleMask)
+      .Field("backOffAfter", &FollowAI::backOffAfter)
+      .Field("backOffFor", &FollowAI::backOffFor)
       .Field("obstacleAhead", &FollowAI::obstacleAhead)
       .Field("arrived", &FollowAI::arrived)
+      .Field("blockedTime", &FollowAI::blockedTime)
+      .Field("backingTime", &FollowAI::backingTime)
       .Method("SetTargetPoint", &FollowAI::SetTargetPoint)
       .Method("Destination", &FollowAI::Destination)
       .Method("HasDestination", &FollowAI::HasDestination);
@@ -71,7 +76,9 @@ void FollowAI::OnPhysicsStep() {
   arrived = glm::length(toTarget) <= arriveDistance;
   Vec3 heading = math::ProjectOnPlane(t.forward(), up);
   float error = glm::length(toTarget) > 1e-3f ? math::SignedAngle(heading, toTarget, up) : 0;  // degrees, right +
-  car.SetSteer(std::clamp(error * 0.01745329f * steerGain, -1.0f, 1.0f));
+  float steer = std::clamp(error * 0.01745329f * steerGain, -1.0f, 1.0f);
+  car.SetSteer(steer);
+  if (BackingOff(car, steer, Time::deltaTime())) return;
   obstacleAhead = LookForObstacle();
   float speed = car.ForwardSpeed();
   // Slow for sharp turns: the limit falls to a third at a right angle.
@@ -83,6 +90,26 @@ void FollowAI::OnPhysicsStep() {
   }
   car.SetAccelerate(math::Clamp01((limit - speed) * throttleGain));
   car.SetBrake(speed > limit + 2 ? math::Clamp01((speed - limit) * 0.2f) : 0.0f);
+}
+
+bool FollowAI::BackingOff(VehicleController& car, float steer, float dt) {
+  if (backingTime > 0) {
+    backingTime -= dt;
+    car.SetAccelerate(0);
+    car.SetBrake(1);  // reverse gear once stopped
+    // Backing with the wheels turned away from the target swings the nose toward it.
+    car.SetSteer(-backOffSide_);
+    obstacleAhead = false;
+    return true;
+  }
+  bool heldUp = obstacleAhead && !arrived && std::abs(car.ForwardSpeed()) < 1;
+  blockedTime = heldUp ? blockedTime + dt : 0;
+  if (blockedTime < backOffAfter) return false;
+  blockedTime = 0;
+  backingTime = backOffFor;
+  // Toward the target's side; straight ahead, each turn the other way than last time.
+  backOffSide_ = std::abs(steer) > 0.05f ? (steer > 0 ? 1.0f : -1.0f) : -backOffSide_;
+  return false;
 }
 
 bool FollowAI::LookForObstacle() {

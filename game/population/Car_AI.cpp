@@ -32,6 +32,8 @@ ENGINE_REGISTER(Car_AI) {
       .Field("noseForward", &Self::noseForward)
       .Field("noseHeight", &Self::noseHeight)
       .Field("obstacleAhead", &Self::obstacleAhead)
+      .Field("patience", &Self::patience)
+      .Field("goRoundFor", &Self::goRoundFor)
       .Method("MoveToNextPoint", &Self::MoveToNextPoint)
       .Method("ResetSpeed", &Self::ResetSpeed)
       .Method("CheckWay", &Self::CheckWay);
@@ -74,10 +76,22 @@ void Car_AI::OnTriggerEnter(engine::Collider& other) {
 
 void Car_AI::CheckWay() {
   if (!agent || !agent->isOnNavMesh()) return;
-  obstacleAhead = SomethingAhead();
+  obstacleAhead = HeldUp(SomethingAhead());
   agent->SetStopped(obstacleAhead || FollowerLagging());
   // A waypoint reached without its trigger (none there, or missed) still counts.
   if (agent->hasPath() && !agent->pathPending() && agent->remainingDistance() < kArrived) MoveToNextPoint();
+}
+
+bool Car_AI::HeldUp(bool somethingAhead) {
+  if (goingRound_ > 0) {
+    goingRound_ -= kCheckPeriod;
+    return false;
+  }
+  heldUpFor_ = somethingAhead ? heldUpFor_ + kCheckPeriod : 0;
+  if (heldUpFor_ < patience) return somethingAhead;
+  heldUpFor_ = 0;
+  goingRound_ = goRoundFor;
+  return false;
 }
 
 bool Car_AI::SomethingAhead() const {
