@@ -89,6 +89,9 @@ class ManAI : public engine::Behaviour {
   void Scream();
   void Duck();
   void Tumble();
+  /// A posed person whose seat or floor has gone stands up, drops to the
+  /// ground and carries on walking; runs every half second while posed.
+  void CheckSupport();
 
   // ---- Damage, fighting and death ----
   /// Takes a hit of `damage` pushed by `force`; `headHit` for a shot to the head.
@@ -125,6 +128,9 @@ class ManAI : public engine::Behaviour {
   bool AgentReady() const;
   void SetAgentSpeed(float speed);
   void ApplyPose(bool disableAgent);
+  bool Posed() const;
+  bool HasSupport() const;
+  void StandUp();
   /// A collider of something else touched the person, coming at it at
   /// `closingSpeed` (negative when moving away).
   void Touched(engine::Collider& other, float closingSpeed);

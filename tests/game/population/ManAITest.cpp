@@ -1,6 +1,7 @@
 // A person hurt, scared, struck by props, killed and cleared away.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
@@ -190,6 +191,29 @@ TEST_F(ManAITest, NoBlowOrShotLandsWhileThePlayerIsDeadOrTakingASelfie) {
     EXPECT_EQ(cop->muzzle->activeSelf(), open);
     EXPECT_EQ(player->health < 100 - fighter->damage, open);
   }
+}
+
+// A person sitting on a crate goes on sitting while the crate is there; once
+// the crate is taken away, it stands up on the floor and walks on.
+TEST_F(ManAITest, ASitterWhoseCrateIsTakenStandsUpOnTheFloorAndWalksOn) {
+  SceneObject* crate = world.CreateObject("Crate");
+  crate->transform().SetPosition(Vec3(0, 0.25f, 0));
+  crate->AddComponent<engine::BoxCollider>()->size = Vec3(0.6f, 0.5f, 0.6f);
+  SceneObject* person = people->man->Instantiate(Vec3(0, 0.5f, 0), engine::math::Identity());
+  ManAI* m = person->GetComponent<ManAI>();
+  m->SitNAim = true;
+  Run(6);
+  EXPECT_TRUE(m->SitNAim);
+  EXPECT_EQ(m->agent->speed, 0);
+  EXPECT_NEAR(person->transform().position().y, 0.5f, 0.01f);
+
+  crate->SetActive(false);
+  Run(1);
+  EXPECT_FALSE(m->SitNAim);
+  EXPECT_NEAR(person->transform().position().y, 0, 0.01f);
+  EXPECT_TRUE(m->agent->enabled());
+  EXPECT_GT(m->agent->speed, 0);
+  EXPECT_GE(m->anim->GetInteger("Walk"), 1);
 }
 
 TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
