@@ -9,6 +9,11 @@
 #include "game/economy/ProgressManager.h"
 
 namespace game {
+namespace {
+
+constexpr float kTunedFrame = 1 / 60.0f;
+
+}  // namespace
 
 ENGINE_REGISTER(Look) {
   using Self = Look;
@@ -34,19 +39,24 @@ void Look::OnLateFrame() {
   // The view belongs to the character; a camera taken off it is someone else's to turn.
   if (!transform().parent()) return;
   float dt = engine::Time::deltaTime();
-  ReadDrags(dt);
+  ReadDrags();
   // The clamp comes first, so a shot can kick the view past the limit for a moment.
   pitch = engine::math::Clamp(pitch, -70, 70) - recoil;
   TurnCameraAndBody(dt);
 }
 
-void Look::ReadDrags(float dt) {
+void Look::ReadDrags() {
   // The left third belongs to the joystick.
   int leftEdge = engine::Screen::width() / 3;
+  // A drag turns the view by its length alone: the sensitivity is tuned as
+  // degrees per pixel per second at sixty frames a second, and scaling by the
+  // frame's own length would turn one drag differently from the next as the
+  // frame rate wanders.
+  float degreesPerPixel = sensitivity * kTunedFrame;
   for (const engine::Touch& t : engine::Input::Touches()) {
     if (t.position.x <= static_cast<float>(leftEdge) || t.phase != engine::TouchPhase::Moved) continue;
-    pitch -= t.deltaPosition.y * sensitivity * dt;
-    yaw += t.deltaPosition.x * sensitivity * dt;
+    pitch -= t.deltaPosition.y * degreesPerPixel;
+    yaw += t.deltaPosition.x * degreesPerPixel;
   }
 }
 

@@ -11,7 +11,7 @@ class Look : public engine::Behaviour {
   ENGINE_CLASS(Look, engine::Behaviour)
 
  public:
-  float sensitivity = 10;  // degrees per pixel of drag per second of frame time
+  float sensitivity = 10;  // a sixtieth of it is the degrees of turn per pixel of drag
   float pitch = 0;         // wanted camera pitch (negative looks up)
   float yaw = 0;           // wanted body yaw
   float iniSensitivity = 0;
@@ -29,7 +29,7 @@ class Look : public engine::Behaviour {
   void OnLateFrame() override;
 
  private:
-  void ReadDrags(float dt);
+  void ReadDrags();
   void TurnCameraAndBody(float dt);
 };
 
