@@ -64,7 +64,10 @@ ENGINE_REGISTER(PlayerController) {
       .Field("grabbedRB", &Self::grabbedRB)
       .Field("grabbedSpring", &Self::grabbedSpring)
       .Field("grabbedfixedJoint", &Self::grabbedfixedJoint)
+      .Field("lastHitFrom", &Self::lastHitFrom)
+      .Field("hitCount", &Self::hitCount)
       .Method("TakeDamage", &Self::TakeDamage)
+      .Method("TakeHit", &Self::TakeHit)
       .Method("TakeFallDamage", &Self::TakeFallDamage)
       .Method("Heal", &Self::Heal)
       .Method("Die", &Self::Die)
@@ -139,6 +142,14 @@ void PlayerController::TakeDamage(int damage_) {
   health -= damage_;
   UpdateHealthBar(health, damage_);
   if (health <= 0) Die();
+}
+
+void PlayerController::TakeHit(int damage_, engine::Vec3 from) {
+  if (IsAlive && damage_ > 0) {
+    lastHitFrom = from;
+    ++hitCount;
+  }
+  TakeDamage(damage_);
 }
 
 void PlayerController::Heal() {

@@ -48,9 +48,15 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::RigidBody> grabbedRB;
   engine::Ref<engine::SpringJoint> grabbedSpring;
   engine::Ref<engine::FixedJoint> grabbedfixedJoint;
+  // The last blow, shot or blast that hurt, for the HUD's hit marker.
+  engine::Vec3 lastHitFrom{0};
+  int hitCount = 0;
 
   /// Takes `damage_` hit points and dies at 0 or less; ignored once dead.
   void TakeDamage(int damage_);
+  /// TakeDamage from something at `from` (a blow, a shot, a blast), which the
+  /// HUD marks at the edge of the screen.
+  void TakeHit(int damage_, engine::Vec3 from);
   /// Takes the damage of a landing, but only under the normal gravity.
   void TakeFallDamage(int dmg);
   /// Three hit points back, never above 100.

@@ -76,13 +76,19 @@ void Car_AI::OnTriggerEnter(engine::Collider& other) {
 
 void Car_AI::CheckWay() {
   if (!agent || !agent->isOnNavMesh()) return;
-  obstacleAhead = HeldUp(SomethingAhead());
+  obstacleAhead = HeldUp(ThingAhead());
   agent->SetStopped(obstacleAhead || FollowerLagging());
   // A waypoint reached without its trigger (none there, or missed) still counts.
   if (agent->hasPath() && !agent->pathPending() && agent->remainingDistance() < kArrived) MoveToNextPoint();
 }
 
-bool Car_AI::HeldUp(bool somethingAhead) {
+bool Car_AI::HeldUp(const engine::Collider* ahead) {
+  const engine::SceneObject* thing = ahead ? &ahead->object() : nullptr;
+  if (thing && (thing->CompareTag("PPL") || thing->CompareTag("Player"))) {
+    heldUpFor_ = goingRound_ = 0;  // nobody is driven through
+    return true;
+  }
+  bool somethingAhead = thing != nullptr;
   if (goingRound_ > 0) {
     goingRound_ -= kCheckPeriod;
     return false;
@@ -94,13 +100,14 @@ bool Car_AI::HeldUp(bool somethingAhead) {
   return false;
 }
 
-bool Car_AI::SomethingAhead() const {
+const engine::Collider* Car_AI::ThingAhead() const {
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world());
-  if (!physics || lookAhead <= 0) return false;
+  if (!physics || lookAhead <= 0) return nullptr;
   const engine::Transform& t = transform();
   engine::Vec3 nose = t.position() + t.up() * noseHeight + t.forward() * noseForward;
   auto hit = physics->RayCast(nose, t.forward(), lookAhead, engine::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
-  return hit && hit->collider && !hit->collider->transform().IsChildOf(transform());
+  if (!hit || !hit->collider || hit->collider->transform().IsChildOf(transform())) return nullptr;
+  return hit->collider;
 }
 
 bool Car_AI::FollowerLagging() const {

@@ -33,8 +33,8 @@ class Car_AI : public engine::Behaviour {
   float noseForward = 2.2f;
   float noseHeight = 0.8f;
   bool obstacleAhead = false;
-  // Held up this long, it stops waiting and lets its agent steer round what
-  // is in the way for a while, so that a jam clears by itself.
+  // Held up this long by anything but a person, it stops waiting and lets its
+  // agent steer round what is in the way for a while, so that a jam clears.
   float patience = 3;
   float goRoundFor = 2;
 
@@ -54,12 +54,14 @@ class Car_AI : public engine::Behaviour {
   void OnFrame() override;
 
  private:
-  bool SomethingAhead() const;
+  /// What solid stands close in front of the nose, if anything.
+  const engine::Collider* ThingAhead() const;
   bool FollowerLagging() const;
   void SpinWheels(float speed);
   void HeadForCurrentTarget();
-  /// Whether what lies ahead should hold the car up this check.
-  bool HeldUp(bool somethingAhead);
+  /// Whether what lies ahead should hold the car up this check. A person
+  /// ahead always does; anything else only for `patience` seconds.
+  bool HeldUp(const engine::Collider* ahead);
 
   float heldUpFor_ = 0;
   float goingRound_ = 0;

@@ -1,6 +1,7 @@
 // A person hurt: the first-hit reaction, blows on the player, props and cars
 // that hit the person, and death into the ragdoll.
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -150,8 +151,10 @@ void ManAI::HitPlayer() { PlayGlobal(&AudioManager::punch); }
 void ManAI::ApplyDamage() {
   PlayerController* player = GameManager::Instance ? GameManager::Instance->player.Get() : nullptr;
   if (!CanHit || !player || !player->CanBeAttacked()) return;
-  player->TakeDamage(damage);
-  PlayGlobal(&AudioManager::slap);
+  player->TakeHit(damage, transform().position());
+  // Heard from where the blow came, so the player can turn to the attacker.
+  if (AudioManager::Instance && aud) aud->PlayOneShot(AudioManager::Instance->slap);
+  else PlayGlobal(&AudioManager::slap);
 }
 
 // ---- Things that run into the person ----

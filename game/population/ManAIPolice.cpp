@@ -1,6 +1,7 @@
 // A person after the player: hostile pedestrians run and beat, police officers
 // beat a player on foot and shoot from range.
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -104,10 +105,16 @@ void ManAI::Shoot() {
   if (!hit) return;
   const engine::SceneObject& struck = hit->collider->object();
   if (gm->InTheCar && struck.CompareTag("CDoor"))
-    gm->player->TakeDamage(engine::Random::Int(2, 4));
+    gm->player->TakeHit(engine::Random::Int(2, 4), from);
   else if (!gm->InTheCar && struck.CompareTag("Player"))
-    gm->player->TakeDamage(engine::Random::Int(3, 6));
-  if (AudioManager* audio = AudioManager::Instance) audio->PlayGlobalAudio(audio->shoot);
+    gm->player->TakeHit(engine::Random::Int(3, 6), from);
+  // The shot is heard from the officer's side.
+  if (AudioManager* audio = AudioManager::Instance) {
+    if (aud)
+      aud->PlayOneShot(audio->shoot);
+    else
+      audio->PlayGlobalAudio(audio->shoot);
+  }
   muzzle->SetActive(true);
   Invoke("DeMuzzle", kMuzzleFlash);
 }
