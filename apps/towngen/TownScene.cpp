@@ -228,7 +228,8 @@ Json TownScene(const TownPlan& plan) {
   Json shop = ShopKeeper();
   LinkGarages(shop);
   return Json{{"objects", Json::array({town, FreeCameraObject(plan), Player(), Hud(), Lamp(), SceneControl(plan), Managers(plan),
-                                       ChaseCamera(), shop, HeliCamera()})}};
+                                       ChaseCamera(), shop, HeliCamera(),
+                                       Json{{"template", "templates/hud/hit_marker.json"}}})}};
 }
 
 }  // namespace towngen

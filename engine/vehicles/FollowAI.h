@@ -1,7 +1,8 @@
 #pragma once
 // The driver of a traffic car: steers toward a target (an object, or a point
 // when none is set), holds a speed limit, and brakes when a ray straight ahead
-// meets something. Its presence marks a traffic car; switching it off lifts its
+// meets something; held up for long, it reverses out with its wheels turned,
+// so that two cars nose to nose do not wait for each other for ever. Its presence marks a traffic car; switching it off lifts its
 // feet off the pedals so another driver can take over.
 #include "engine/core/Component.h"
 
@@ -26,10 +27,14 @@ class FollowAI : public Behaviour {
   float rayHeight = 0.6f;         ///< above the car's origin
   float rayForward = 2.4f;        ///< ahead of the car's origin (its nose)
   int obstacleMask = -1;          ///< layers that make it brake
+  float backOffAfter = 3;         ///< seconds held up by an obstacle before it reverses out
+  float backOffFor = 1.5f;        ///< seconds of reversing, wheels turned, before it drives on
 
   // State.
   bool obstacleAhead = false;
   bool arrived = false;
+  float blockedTime = 0;          ///< how long an obstacle has held it up
+  float backingTime = 0;          ///< reversing out while above 0
 
   void SetTarget(SceneObject* object);
   void SetTargetPoint(Vec3 point);
@@ -45,6 +50,9 @@ class FollowAI : public Behaviour {
 
  private:
   bool LookForObstacle();
+  /// Counts the time held up; true while it reverses out of a jam.
+  bool BackingOff(VehicleController& car, float steer, float dt);
+  float backOffSide_ = 1;
   Ref<VehicleController> vehicle_;
 };
 

@@ -135,7 +135,7 @@ void GameManager::MakeExplosion(Vec3 pos, float radius, float forceMultiplier) {
       PlayerController* victim = c->GetComponentInParent<PlayerController>();
       if (!victim) victim = player.Get();
       // Never below 0, so a blast wider than 20 cannot heal.
-      if (victim) victim->TakeDamage(std::max(0, static_cast<int>(kPlayerBlastDamage - d)));
+      if (victim) victim->TakeHit(std::max(0, static_cast<int>(kPlayerBlastDamage - d)), pos);
     } else if (c->CompareTag("Fence")) {
       BreakFence(&c->object());
     } else if (!parent) {

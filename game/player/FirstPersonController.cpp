@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -163,6 +164,8 @@ void FirstPersonController::OnCapsuleHit(const engine::CapsuleHit& hit) {
   if (m_CollisionFlags == engine::CollisionFlags::Below) return;
   engine::RigidBody* body = hit.rigidbody;
   if (!body || body->isKinematic) return;
+  // A parked vehicle is no loose body: walking into it must not shove it out of its place.
+  if (hit.collider && (hit.collider->CompareTag("Car") || hit.collider->CompareTag("Wheel"))) return;
   // The velocity of the move under way: the capsule's own reads near zero
   // once the body blocks it, and the crate would never budge.
   body->AddForceAtPosition(m_MoveDir * 0.1f, hit.point, engine::ForceMode::Impulse);

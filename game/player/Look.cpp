@@ -10,6 +10,11 @@
 #include "game/economy/ProgressManager.h"
 
 namespace game {
+namespace {
+
+constexpr float kTunedFrame = 1 / 60.0f;
+
+}  // namespace
 
 ENGINE_REGISTER(Look) {
   using Self = Look;
@@ -40,19 +45,25 @@ void Look::OnLateFrame() {
   // The view belongs to the character; a camera taken off it is someone else's to turn.
   if (!transform().parent()) return;
   float dt = engine::Time::deltaTime();
-  ReadDrags(dt, Sensitivity());
+  ReadDrags(Sensitivity());
   // The clamp comes first, so a shot can kick the view past the limit for a moment.
   pitch = engine::math::Clamp(pitch, -70, 70) - recoil;
   TurnCameraAndBody(dt);
 }
 
-void Look::ReadDrags(float dt, float sensitivity) {
+void Look::ReadDrags(float sensitivity) {
   // The left third belongs to the joystick.
   int leftEdge = engine::Screen::width() / 3;
+  // A drag turns the view by its length alone: the sensitivity is tuned as
+  // degrees per pixel per second at sixty frames a second, and scaling by the
+  // frame's own length would turn one drag differently from the next as the
+  // frame rate wanders. The time scale still counts, as the frame time did:
+  // the time keeper's factor for slow motion is made to be multiplied by it.
+  float degreesPerPixel = sensitivity * kTunedFrame * engine::Time::timeScale();
   for (const engine::Touch& t : engine::Input::Touches()) {
     if (t.position.x <= static_cast<float>(leftEdge) || t.phase != engine::TouchPhase::Moved) continue;
-    pitch -= t.deltaPosition.y * sensitivity * dt;
-    yaw += t.deltaPosition.x * sensitivity * dt;
+    pitch -= t.deltaPosition.y * degreesPerPixel;
+    yaw += t.deltaPosition.x * degreesPerPixel;
   }
 }
 

@@ -24,7 +24,8 @@ class Look : public engine::Behaviour {
   float fYaw = 0;
 
   void SetRecoil(float r) { recoil = r; }
-  /// Degrees per pixel of drag per second of frame time, as the view turns now.
+  /// The view's rate now: a sixtieth of it is the degrees of turn per pixel
+  /// of drag at normal speed (slow motion turns a drag by less, a stopped game not at all).
   float Sensitivity() const;
   /// Sets the sensitivity in use now (the setting follows from it).
   void SetSensitivity(float value);
@@ -40,7 +41,7 @@ class Look : public engine::Behaviour {
   void OnLateFrame() override;
 
  private:
-  void ReadDrags(float dt, float sensitivity);
+  void ReadDrags(float sensitivity);
   void TurnCameraAndBody(float dt);
   float Factor() const;
 

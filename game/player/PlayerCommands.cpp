@@ -39,13 +39,26 @@ bool ReadNumber(const Token& token, float& out) {
 void Teleport(Console& console, const std::vector<Token>& args) {
   PlayerController* player = ThePlayer();
   if (!player) return console.Fail("tp: no player in this scene");
-  if (args.size() != 3) return console.Fail("usage: tp X Y Z");
+  // "tp PATH DX DY DZ": beside an object, wherever it happens to stand.
+  const bool besideObject = args.size() == 4;
+  if (args.size() != 3 && !besideObject) return console.Fail("usage: tp X Y Z, or tp PATH DX DY DZ");
   Vec3 to{0};
+  if (besideObject) {
+    engine::ConsoleNode node;
+    std::string error;
+    if (!engine::FieldPath::ResolveNode(args[0].text, node, error) || !node.object)
+      return console.Fail("tp: not an object: " + args[0].text + (error.empty() ? "" : " (" + error + ")"));
+    to = node.object->transform().position();
+  }
   // Far beyond the town's edge, yet small enough that no motion from there overflows.
   constexpr float kFarthest = 100000;
+  const size_t first = besideObject ? 1 : 0;
   for (int k = 0; k < 3; ++k) {
-    if (!ReadNumber(args[k], to[k])) return console.Fail("tp: not a number: " + args[k].text);
-    if (!(std::abs(to[k]) <= kFarthest)) return console.Fail("tp: " + args[k].text + " is outside -100000 to 100000");
+    const Token& word = args[first + static_cast<size_t>(k)];
+    float value = 0;
+    if (!ReadNumber(word, value)) return console.Fail("tp: not a number: " + word.text);
+    to[k] += value;
+    if (!(std::abs(to[k]) <= kFarthest)) return console.Fail("tp: " + word.text + " is outside -100000 to 100000");
   }
   Vec3 shift = to - player->transform().position();
   player->transform().SetPosition(to);
@@ -56,7 +69,10 @@ void Teleport(Console& console, const std::vector<Token>& args) {
     held->transform().SetPosition(held->transform().position() + shift);
     held->velocity = Vec3(0);
   }
-  console.Print("tp: the player is at " + args[0].text + " " + args[1].text + " " + args[2].text);
+  if (besideObject)
+    console.Print("tp: the player is beside " + args[0].text);
+  else
+    console.Print("tp: the player is at " + args[0].text + " " + args[1].text + " " + args[2].text);
 }
 
 // The middle of what is drawn of the object, or its position.
@@ -90,7 +106,8 @@ void RegisterPlayerCommands() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::ConsoleCommands::Register("tp", "tp X Y Z", "teleport the player (in the town)", Teleport);
+  engine::ConsoleCommands::Register("tp", "tp X Y Z | tp PATH DX DY DZ",
+                                    "teleport the player, to a place or beside an object (in the town)", Teleport);
   engine::ConsoleCommands::Register("lookat", "lookat PATH", "turn the player's view to an object (in the town)",
                                     LookAt);
 }

@@ -67,7 +67,10 @@ ENGINE_REGISTER(PlayerController) {
       .Field("grabbedRB", &Self::grabbedRB)
       .Field("grabbedSpring", &Self::grabbedSpring)
       .Field("grabbedfixedJoint", &Self::grabbedfixedJoint)
+      .Field("lastHitFrom", &Self::lastHitFrom)
+      .Field("hitCount", &Self::hitCount)
       .Method("TakeDamage", &Self::TakeDamage)
+      .Method("TakeHit", &Self::TakeHit)
       .Method("TakeFallDamage", &Self::TakeFallDamage)
       .Method("Heal", &Self::Heal)
       .Method("Die", &Self::Die)
@@ -77,6 +80,7 @@ ENGINE_REGISTER(PlayerController) {
       .Method("BlurCam", &Self::BlurCam)
       .Method("ResetFov", &Self::ResetFov)
       .Method("EnableSelfieMode", &Self::EnableSelfieMode)
+      .Method("CanBeAttacked", &Self::CanBeAttacked)
       .Method("Grab", &Self::Grab)
       .Method("Drop", &Self::Drop);
 }
@@ -149,6 +153,14 @@ void PlayerController::TakeDamage(int damage_) {
   if (health <= 0) Die();
 }
 
+void PlayerController::TakeHit(int damage_, engine::Vec3 from) {
+  if (IsAlive && damage_ > 0) {
+    lastHitFrom = from;
+    ++hitCount;
+  }
+  TakeDamage(damage_);
+}
+
 void PlayerController::Heal() {
   if (health > 97) return;
   health += 3;
@@ -207,6 +219,7 @@ void PlayerController::ResetFov() {
 }
 
 void PlayerController::EnableSelfieMode(bool on) {
+  selfie_ = on;
   if (selfieVorn) selfieVorn->SetActive(on);
   if (selfieCam) selfieCam->object().SetActive(on);
   if (armRig) armRig->SetActive(!on);

@@ -48,9 +48,15 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::RigidBody> grabbedRB;
   engine::Ref<engine::SpringJoint> grabbedSpring;
   engine::Ref<engine::FixedJoint> grabbedfixedJoint;
+  // The last blow, shot or blast that hurt, for the HUD's hit marker.
+  engine::Vec3 lastHitFrom{0};
+  int hitCount = 0;
 
   /// Takes `damage_` hit points and dies at 0 or less; ignored once dead.
   void TakeDamage(int damage_);
+  /// TakeDamage from something at `from` (a blow, a shot, a blast), which the
+  /// HUD marks at the edge of the screen.
+  void TakeHit(int damage_, engine::Vec3 from);
   /// Takes the damage of a landing, but only under the normal gravity.
   void TakeFallDamage(int dmg);
   /// Three hit points back, never above 100.
@@ -69,6 +75,9 @@ class PlayerController : public engine::Behaviour {
   void ResetFov();
   /// Shows the full-body model and its camera in place of the arms and the view.
   void EnableSelfieMode(bool on);
+  /// Whether blows and shots may land on the player: not once dead (the
+  /// death screen is up) and not while the selfie camera is.
+  bool CanBeAttacked() const { return IsAlive && !selfie_; }
   /// Grabs the loose body in view.
   void Grab();
   /// Lets go of the body held.
@@ -89,6 +98,7 @@ class PlayerController : public engine::Behaviour {
   void Spooked(engine::Collider& trigger);
 
   bool holding_ = false;  // between Hold and Drop, even if the body held is destroyed
+  bool selfie_ = false;   // the selfie camera is up
 };
 
 }  // namespace game

@@ -9,6 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/economy/ProgressManager.h"
 #include "game/player/PlayerController.h"
@@ -21,6 +24,7 @@ using engine::Vec3;
 
 constexpr float kRingInside = 0.75f;  // of aiPeopleDist: where walkers are brought in
 constexpr int kLowQuality = 1;
+constexpr float kPersonHeadHeight = 1.6f;
 
 float FromPlayer(const engine::SceneObject& o) {
   GameManager* gm = GameManager::Instance;
@@ -36,6 +40,18 @@ void Cull(const AIManager::Objects& people, float limit) {
     else if (!person->activeSelf())
       person->SetActive(true);
   }
+}
+
+// Walls, hedges and cars between the eye and the spot hide it; people do not.
+bool HiddenFrom(Vec3 eye, Vec3 spot) {
+  Vec3 ray = spot - eye;
+  for (const engine::RaycastHit& hit : engine::Physics::RayCastAll(eye, engine::math::Normalized(ray), glm::length(ray),
+                                                                    engine::kDefaultRaycastLayers,
+                                                                    engine::QueryTriggers::Ignore)) {
+    const engine::SceneObject& thing = hit.collider->object();
+    if (!thing.CompareTag("PPL") && !thing.CompareTag("NPC") && !thing.CompareTag("Player")) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -147,14 +163,33 @@ void AIManager::SpawnPoPos(int count) {
 }
 
 Vec3 AIManager::PoliceSpawnPoint() {
-  std::vector<engine::SceneObject*> ring;
+  // Best first: out of sight within the ring, out of sight beyond it, in the
+  // ring though seen; a random walk target when none of those exists.
+  std::vector<engine::SceneObject*> choices[3];
   for (const auto& target : manTargets) {
     if (!target) continue;
     float d = FromPlayer(*target);
-    if (d >= policeSpawnMin && d <= policeSpawnMax) ring.push_back(target.Get());
+    if (d < policeSpawnMin) continue;
+    bool seen = InPlayersSight(*target);
+    if (d <= policeSpawnMax)
+      choices[seen ? 2 : 0].push_back(target.Get());
+    else if (!seen)
+      choices[1].push_back(target.Get());
   }
-  engine::SceneObject* at = ring.empty() ? GetRandomTarget().Get() : engine::Random::Element(ring);
+  engine::SceneObject* at = nullptr;
+  for (const auto& choice : choices)
+    if (!at && !choice.empty()) at = engine::Random::Element(choice);
+  if (!at) at = GetRandomTarget().Get();
   return at ? at->transform().position() : transform().position();
+}
+
+bool AIManager::InPlayersSight(const engine::SceneObject& target) const {
+  const engine::Camera* view = engine::Camera::main();
+  if (!view) return false;
+  Vec3 head = target.transform().position() + Vec3(0, kPersonHeadHeight, 0);
+  Vec3 onScreen = view->WorldToViewportPoint(head);
+  bool inFrame = onScreen.z > 0 && onScreen.x >= 0 && onScreen.x <= 1 && onScreen.y >= 0 && onScreen.y <= 1;
+  return inFrame && !HiddenFrom(view->transform().position(), head);
 }
 
 void AIManager::SubtractPolice() {

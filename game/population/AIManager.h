@@ -42,10 +42,11 @@ class AIManager : public engine::Behaviour {
   int idleDist = 100;
   int shopDist = 40;
   int ini_drivablesDist = 0, ini_aiCarDist = 0, ini_aiPeopleDist = 0;
-  // Officers appear at a walk target this far from the player, so that they
-  // reach the player soon; anywhere in town when no target lies in the ring.
-  float policeSpawnMin = 20;
-  float policeSpawnMax = 60;
+  // Officers appear at a walk target out of the player's sight and this far
+  // from the player: never on top of the player, and near enough to arrive
+  // within about half a minute. Failing that, farther out, then anywhere.
+  float policeSpawnMin = 40;
+  float policeSpawnMax = 100;
 
   /// A random walk target, or null when there are none.
   engine::Ref<engine::SceneObject> GetRandomTarget();
@@ -85,6 +86,8 @@ class AIManager : public engine::Behaviour {
   /// Tells the navigation where its steering detail can be seen.
   void FocusSteering();
   engine::Vec3 PoliceSpawnPoint();
+  /// Whether the player's view (the main camera) could see a person standing at `target`.
+  bool InPlayersSight(const engine::SceneObject& target) const;
   /// Copies `original`'s size (from the first walker) onto `copy`.
   void MatchSize(engine::SceneObject& copy) const;
 };

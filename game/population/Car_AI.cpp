@@ -32,6 +32,8 @@ ENGINE_REGISTER(Car_AI) {
       .Field("noseForward", &Self::noseForward)
       .Field("noseHeight", &Self::noseHeight)
       .Field("obstacleAhead", &Self::obstacleAhead)
+      .Field("patience", &Self::patience)
+      .Field("goRoundFor", &Self::goRoundFor)
       .Method("MoveToNextPoint", &Self::MoveToNextPoint)
       .Method("ResetSpeed", &Self::ResetSpeed)
       .Method("CheckWay", &Self::CheckWay);
@@ -74,19 +76,38 @@ void Car_AI::OnTriggerEnter(engine::Collider& other) {
 
 void Car_AI::CheckWay() {
   if (!agent || !agent->isOnNavMesh()) return;
-  obstacleAhead = SomethingAhead();
+  obstacleAhead = HeldUp(ThingAhead());
   agent->SetStopped(obstacleAhead || FollowerLagging());
   // A waypoint reached without its trigger (none there, or missed) still counts.
   if (agent->hasPath() && !agent->pathPending() && agent->remainingDistance() < kArrived) MoveToNextPoint();
 }
 
-bool Car_AI::SomethingAhead() const {
+bool Car_AI::HeldUp(const engine::Collider* ahead) {
+  const engine::SceneObject* thing = ahead ? &ahead->object() : nullptr;
+  if (thing && (thing->CompareTag("PPL") || thing->CompareTag("Player"))) {
+    heldUpFor_ = goingRound_ = 0;  // nobody is driven through
+    return true;
+  }
+  bool somethingAhead = thing != nullptr;
+  if (goingRound_ > 0) {
+    goingRound_ -= kCheckPeriod;
+    return false;
+  }
+  heldUpFor_ = somethingAhead ? heldUpFor_ + kCheckPeriod : 0;
+  if (heldUpFor_ < patience) return somethingAhead;
+  heldUpFor_ = 0;
+  goingRound_ = goRoundFor;
+  return false;
+}
+
+const engine::Collider* Car_AI::ThingAhead() const {
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world());
-  if (!physics || lookAhead <= 0) return false;
+  if (!physics || lookAhead <= 0) return nullptr;
   const engine::Transform& t = transform();
   engine::Vec3 nose = t.position() + t.up() * noseHeight + t.forward() * noseForward;
   auto hit = physics->RayCast(nose, t.forward(), lookAhead, engine::kDefaultRaycastLayers, engine::QueryTriggers::Ignore);
-  return hit && hit->collider && !hit->collider->transform().IsChildOf(transform());
+  if (!hit || !hit->collider || hit->collider->transform().IsChildOf(transform())) return nullptr;
+  return hit->collider;
 }
 
 bool Car_AI::FollowerLagging() const {

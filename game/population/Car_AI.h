@@ -2,7 +2,7 @@
 // A light traffic vehicle without physics: a navigation agent drives it round
 // the town's waypoint loop (AIManager.carTargets), slowing for a few seconds
 // after every waypoint, and its wheels spin with its speed. It brakes for
-// whatever stands in front of it, people above all. Without wheels or a body
+// whatever stands in front of it, people above all, but not for ever. Without wheels or a body
 // it is a pace car: a traffic car's driver follows it, and it waits whenever
 // that car falls behind.
 #include <vector>
@@ -33,6 +33,10 @@ class Car_AI : public engine::Behaviour {
   float noseForward = 2.2f;
   float noseHeight = 0.8f;
   bool obstacleAhead = false;
+  // Held up this long by anything but a person, it stops waiting and lets its
+  // agent steer round what is in the way for a while, so that a jam clears.
+  float patience = 3;
+  float goRoundFor = 2;
 
   /// Heads for the next waypoint of the loop, at half speed for 4 s.
   void MoveToNextPoint();
@@ -50,10 +54,17 @@ class Car_AI : public engine::Behaviour {
   void OnFrame() override;
 
  private:
-  bool SomethingAhead() const;
+  /// What solid stands close in front of the nose, if anything.
+  const engine::Collider* ThingAhead() const;
   bool FollowerLagging() const;
   void SpinWheels(float speed);
   void HeadForCurrentTarget();
+  /// Whether what lies ahead should hold the car up this check. A person
+  /// ahead always does; anything else only for `patience` seconds.
+  bool HeldUp(const engine::Collider* ahead);
+
+  float heldUpFor_ = 0;
+  float goingRound_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
@@ -25,6 +26,19 @@ constexpr float kGreetReach = 15;
 constexpr float kEyeHeight = 1.5f;
 constexpr float kStyleSpeed = 2.5f;  // walk styles 2 and 3
 constexpr int kDances = 8;
+constexpr float kSupportPeriod = 0.5f;
+constexpr float kSupportFirstCheck = 5;
+constexpr float kSupportWatch = 40;  // only near the player can a seat be taken away
+constexpr float kFeetClearance = 0.3f;  // the ray starts this far above the feet
+constexpr float kSupportReach = 0.35f;  // ground within this below the feet holds a person up
+constexpr float kGroundSearch = 50;
+constexpr float kStandingWalkSpeed = 2;
+
+// What solid lies straight below `from`, nearest first.
+std::vector<engine::RaycastHit> Below(Vec3 from, float reach) {
+  return engine::Physics::RayCastAll(from, Vec3(0, -1, 0), reach, engine::kDefaultRaycastLayers,
+                                     engine::QueryTriggers::Ignore);
+}
 
 void SwitchOnRandom(const ManAI::Objects& choices) {
   if (choices.empty()) return;
@@ -87,6 +101,7 @@ ENGINE_REGISTER(ManAI) {
       .Method("Scream", &Self::Scream)
       .Method("Duck", &Self::Duck)
       .Method("Tumble", &Self::Tumble)
+      .Method("CheckSupport", &Self::CheckSupport)
       .Method("TakeDamage", &Self::TakeDamage)
       .Method("Die", &Self::Die)
       .Method("SetBodies", &Self::SetBodies)
@@ -142,6 +157,8 @@ void ManAI::OnStart() {
   else if (CanGreet)
     InvokeRepeating("GetObjectInView", 5, 1);
   Invoke("EnableAgent", 0.2f);
+  // From a few seconds on, once the districts around have streamed in.
+  if (Posed()) InvokeRepeating("CheckSupport", kSupportFirstCheck, kSupportPeriod);
 }
 
 void ManAI::ApplyPose(bool disableAgent) {
@@ -158,6 +175,45 @@ void ManAI::ApplyPose(bool disableAgent) {
   } else {
     RandomWalk();
   }
+}
+
+bool ManAI::Posed() const { return UseMobile || SitNAim || Angry || danceId > 0; }
+
+void ManAI::CheckSupport() {
+  if (!IsAlive || !Posed()) return CancelInvoke("CheckSupport");
+  // A person switched off, or far off where the ground may not be loaded, is left alone.
+  GameManager* gm = GameManager::Instance;
+  if (!object().activeInHierarchy() || (gm && gm->DistanceFromPlayer(transform().position()) > kSupportWatch)) return;
+  if (!HasSupport()) StandUp();
+}
+
+bool ManAI::HasSupport() const {
+  Vec3 from = transform().position() + Vec3(0, kFeetClearance, 0);
+  for (const engine::RaycastHit& hit : Below(from, kFeetClearance + kSupportReach))
+    if (!hit.collider->transform().IsChildOf(transform())) return true;
+  return false;
+}
+
+// The pose ends for good: the person gets up where it is, lands on whatever
+// lies below and walks on like any walker.
+void ManAI::StandUp() {
+  CancelInvoke("CheckSupport");
+  UseMobile = SitNAim = Angry = false;
+  danceId = 0;
+  if (walkSpeed == 0) walkSpeed = kStandingWalkSpeed;
+  Vec3 from = transform().position() + Vec3(0, kFeetClearance, 0);
+  for (const engine::RaycastHit& hit : Below(from, kGroundSearch)) {
+    if (hit.collider->transform().IsChildOf(transform())) continue;
+    transform().SetPosition(hit.point);
+    break;
+  }
+  if (anim) anim->Play("Idle");
+  if (agent) {
+    agent->SetEnabled(true);
+    agent->Warp(transform().position());
+  }
+  SetAgentSpeed(walkSpeed);
+  RandomWalk();
 }
 
 void ManAI::Optimize(bool activateStuff) {

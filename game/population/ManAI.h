@@ -89,6 +89,9 @@ class ManAI : public engine::Behaviour {
   void Scream();
   void Duck();
   void Tumble();
+  /// A posed person whose seat or floor has gone stands up, drops to the
+  /// ground and carries on walking; runs every half second while posed.
+  void CheckSupport();
 
   // ---- Damage, fighting and death ----
   /// Takes a hit of `damage` pushed by `force`; `headHit` for a shot to the head.
@@ -125,8 +128,12 @@ class ManAI : public engine::Behaviour {
   bool AgentReady() const;
   void SetAgentSpeed(float speed);
   void ApplyPose(bool disableAgent);
-  /// A collider of something else touched the person.
-  void Touched(engine::Collider& other);
+  bool Posed() const;
+  bool HasSupport() const;
+  void StandUp();
+  /// A collider of something else touched the person, coming at it at
+  /// `closingSpeed` (negative when moving away).
+  void Touched(engine::Collider& other, float closingSpeed);
   void HitByCar(engine::Collider& car);
   void HitByProp(engine::Collider& prop);
   /// Whether killing with this car counts against the player.

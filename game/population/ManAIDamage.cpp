@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -35,6 +36,11 @@ constexpr int kNeverHurt = 100;
 constexpr float kPoliceIgnoreCarSpeed = 2;
 constexpr float kPropPush = 350;
 constexpr int kPropDamage = 10;
+// A loose object hurts only when it comes at the person at least this fast.
+// Throws leave the hand at 16 m/s and blasts fling props at 30 m/s, and even a
+// crate tossed at walking pace still hurts; a prop lying still, or one nudged
+// by a passer-by, comes at the person well below this.
+constexpr float kPropHurtSpeed = 1;
 constexpr float kDestroyDelay = 10;
 constexpr float kDespawnPeriod = 3;
 
@@ -147,24 +153,34 @@ void ManAI::StopHitting() {
 void ManAI::HitPlayer() { PlayGlobal(&AudioManager::punch); }
 
 void ManAI::ApplyDamage() {
-  if (!CanHit) return;
-  if (GameManager::Instance && GameManager::Instance->player) GameManager::Instance->player->TakeDamage(damage);
-  PlayGlobal(&AudioManager::slap);
+  PlayerController* player = GameManager::Instance ? GameManager::Instance->player.Get() : nullptr;
+  if (!CanHit || !player || !player->CanBeAttacked()) return;
+  player->TakeHit(damage, transform().position());
+  // Heard from where the blow came, so the player can turn to the attacker.
+  if (AudioManager::Instance && aud) aud->PlayOneShot(AudioManager::Instance->slap);
+  else PlayGlobal(&AudioManager::slap);
 }
 
 // ---- Things that run into the person ----
 
-void ManAI::OnTriggerEnter(engine::Collider& other) { Touched(other); }
-
-void ManAI::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.collider) Touched(*collision.collider);
+void ManAI::OnTriggerEnter(engine::Collider& other) {
+  Vec3 toMe = engine::math::Normalized(transform().position() - other.transform().position());
+  engine::RigidBody* body = other.attachedRigidbody();
+  Touched(other, body ? glm::dot(body->velocity, toMe) : 0);
 }
 
-void ManAI::Touched(engine::Collider& other) {
+void ManAI::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.collider) return;
+  // The contact normal points from the other collider towards this person.
+  Vec3 towards = collision.contacts.empty() ? Vec3(0) : collision.contacts.front().normal;
+  Touched(*collision.collider, glm::dot(-collision.relativeVelocity, towards));
+}
+
+void ManAI::Touched(engine::Collider& other, float closingSpeed) {
   if (!IsAlive) return;
   if (other.object().CompareTag("Car"))
     HitByCar(other);
-  else if (other.object().CompareTag("Phzx"))
+  else if (other.object().CompareTag("Phzx") && closingSpeed >= kPropHurtSpeed)
     HitByProp(other);
 }
 

@@ -1,6 +1,7 @@
 // A person after the player: hostile pedestrians run and beat, police officers
 // beat a player on foot and shoot from range.
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -98,16 +99,22 @@ void ManAI::TurnTowardsTarget() {
 
 void ManAI::Shoot() {
   GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->player || !muzzle) return;
+  if (!gm || !gm->player || !gm->player->CanBeAttacked() || !muzzle) return;
   Vec3 from = muzzle->transform().position();
   auto hit = engine::Physics::LineCast(from, gm->player->transform().position() + Vec3(0, kAimHeight, 0));
   if (!hit) return;
   const engine::SceneObject& struck = hit->collider->object();
   if (gm->InTheCar && struck.CompareTag("CDoor"))
-    gm->player->TakeDamage(engine::Random::Int(2, 4));
+    gm->player->TakeHit(engine::Random::Int(2, 4), from);
   else if (!gm->InTheCar && struck.CompareTag("Player"))
-    gm->player->TakeDamage(engine::Random::Int(3, 6));
-  if (AudioManager* audio = AudioManager::Instance) audio->PlayGlobalAudio(audio->shoot);
+    gm->player->TakeHit(engine::Random::Int(3, 6), from);
+  // The shot is heard from the officer's side.
+  if (AudioManager* audio = AudioManager::Instance) {
+    if (aud)
+      aud->PlayOneShot(audio->shoot);
+    else
+      audio->PlayGlobalAudio(audio->shoot);
+  }
   muzzle->SetActive(true);
   Invoke("DeMuzzle", kMuzzleFlash);
 }

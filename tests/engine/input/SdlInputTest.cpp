@@ -164,6 +164,20 @@ TEST_F(SdlInputTest, LeftDragOnTheRightTwoThirdsIsATouch) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+// A pointer that only hovers over the look area, or crosses it, drags nothing:
+// no touch appears, so the view cannot turn by itself while keys are held.
+TEST_F(SdlInputTest, HoveringOverTheLookAreaIsNoDrag) {
+  Key(SDL_SCANCODE_W, true);
+  for (int i = 0; i < 10; ++i) {
+    MouseMove(kWidth / 2 + 7 * i, 200 + 3 * i, 7, 3);
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+  }
+  Key(SDL_SCANCODE_W, false);
+  Frame();
+  EXPECT_EQ(Input::MousePosition(), Vec2(kWidth / 2 + 63, kHeight - 1 - 227));
+}
+
 TEST_F(SdlInputTest, RealFingersBecomeTouchesInPixelsAndTheirMouseEchoIsIgnored) {
   Finger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f);
   Finger(SDL_FINGERDOWN, 7002, 0.75f, 1.0f);

@@ -158,22 +158,52 @@ TEST_F(PartsTest, FollowAIDrivesToItsTargetAndStops) {
   EXPECT_LT(fastest, 8 + 2.5f);
 }
 
-TEST_F(PartsTest, FollowAIBrakesForSomethingAhead) {
+// It brakes short of a wall; held up there, it reverses out with its wheels
+// turned and tries again, and never runs into the wall.
+TEST_F(PartsTest, FollowAIBrakesForSomethingAheadAndBacksOutWhenHeldUp) {
   VehicleController* car = Car();
   auto* ai = car->object().AddComponent<FollowAI>();
   ai->SetTargetPoint(Vec3(0, 0, 200));
   auto* wall = world.CreateObject("Wall")->AddComponent<BoxCollider>();
   wall->size = Vec3(10, 3, 1);
   wall->transform().SetPosition(Vec3(0, 1.5f, 30));
-  Seconds(10);
-  EXPECT_TRUE(ai->obstacleAhead);
-  EXPECT_LT(car->Speed(), 0.5f);
-  EXPECT_LT(car->transform().position().z, 30 - 2.5f);
+  float nearest = 0, stoppedAt = 0;
+  for (int i = 0; i < static_cast<int>(8 / kStep) && !(ai->obstacleAhead && car->Speed() < 0.5f); ++i) world.Frame(kStep);
+  ASSERT_TRUE(ai->obstacleAhead);
+  stoppedAt = car->transform().position().z;
+  bool backedOut = false;
+  for (int i = 0; i < static_cast<int>(12 / kStep); ++i) {
+    world.Frame(kStep);
+    float z = car->transform().position().z;
+    nearest = std::max(nearest, z);
+    backedOut |= z < stoppedAt - 0.5f && ai->backingTime > 0;
+  }
+  EXPECT_TRUE(backedOut);
+  EXPECT_LT(nearest, 30 - 2.5f);
   // Switched off, it lets go of the pedals for the next driver.
   ai->SetEnabled(false);
   EXPECT_EQ(car->accelInput(), 0);
   EXPECT_EQ(car->brakeInput(), 0);
   EXPECT_EQ(car->steerInput(), 0);
+}
+
+// What stands ahead off the car's middle, a post by a front corner, stops it as a wall does.
+TEST_F(PartsTest, FollowAIBrakesForAPostInFrontOfACornerOfTheCar) {
+  VehicleController* car = Car();
+  auto* ai = car->object().AddComponent<FollowAI>();
+  ai->SetTargetPoint(Vec3(0, 0, 200));
+  auto* post = world.CreateObject("Post")->AddComponent<BoxCollider>();
+  post->size = Vec3(0.3f, 3, 0.3f);
+  post->transform().SetPosition(Vec3(0.65f, 1.5f, 30));
+  bool sawIt = false;
+  float farthest = 0;
+  for (int i = 0; i < static_cast<int>(10 / kStep); ++i) {
+    world.Frame(kStep);
+    sawIt |= ai->obstacleAhead;
+    farthest = std::max(farthest, car->transform().position().z);
+  }
+  EXPECT_TRUE(sawIt);
+  EXPECT_LT(farthest, 30 - 2.5f);
 }
 
 TEST_F(PartsTest, InputsAreClampedToTheirRanges) {

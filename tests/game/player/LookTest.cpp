@@ -72,6 +72,33 @@ TEST_F(LookTest, MovingTouchesAddUpAndStillOnesDoNot) {
   EXPECT_FLOAT_EQ(look->pitch, 0);
 }
 
+// A drag turns the view by its length whatever the frame rate: four drags of
+// 225 pixels, each at another frame length, turn four times as far as one,
+// and the same four back return the view to the start.
+TEST_F(LookTest, TheSameDragTurnsAlikeAtAnyFrameRate) {
+  Step();
+  float turned[4] = {};
+  const float frames[] = {1 / 30.0f, 1 / 60.0f, 1 / 144.0f, 0.1f};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 4; ++i) {
+      float before = look->yaw, dx = pass == 0 ? 225.0f : -225.0f;
+      Input::TouchDown(0, 600, 500);
+      Input::BeginFrame(frames[i]);
+      world.Frame(frames[i]);
+      for (int part = 1; part <= 5; ++part) {  // the drag arrives over several frames
+        Input::TouchMove(0, 600 + dx * static_cast<float>(part) / 5, 500);
+        Input::BeginFrame(frames[i]);
+        world.Frame(frames[i]);
+      }
+      Input::TouchUp(0, 600 + dx, 500);
+      Step();
+      if (pass == 0) turned[i] = look->yaw - before;
+    }
+  }
+  for (float t : turned) EXPECT_NEAR(t, 225 * 10 * kFrame, 1e-3f);
+  EXPECT_NEAR(look->yaw, 0, 1e-3f);
+}
+
 TEST_F(LookTest, PitchStopsAtSeventyAndRecoilKicksPastIt) {
   Step();
   Drag(700, 100, 0, 1500);  // far up

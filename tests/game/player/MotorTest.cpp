@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
@@ -90,9 +91,9 @@ TEST_F(MotorTest, JumpPressedInTheAirIsPerformedOnLanding) {
 
 class CrateTest : public MotorTest {
  protected:
-  engine::RigidBody* Crate(Vec3 at) {
+  engine::RigidBody* Crate(Vec3 at, const char* tag = "Phzx") {
     engine::SceneObject* crate = world.CreateObject("Crate");
-    crate->tag = "Phzx";
+    crate->tag = tag;
     crate->transform().SetPosition(at);
     crate->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
     auto* rb = crate->AddComponent<engine::RigidBody>();
@@ -101,13 +102,25 @@ class CrateTest : public MotorTest {
   }
 };
 
-TEST_F(CrateTest, WalkingIntoACratePushesIt) {
-  engine::RigidBody* crate = Crate({0, 0.5f, 2});
-  Run(0.3f);
-  Vec3 before = crate->transform().position();
-  Input::SetAxis("Vertical", 1);
-  Run(1);
-  EXPECT_GT(crate->transform().position().z - before.z, 0.2f);
+// A loose crate gives way; a parked vehicle (its body or a tyre), however
+// light, stays where it is.
+TEST_F(CrateTest, WalkingIntoACratePushesItButNotAVehicle) {
+  for (const char* tag : {"Phzx", "Car", "Wheel"}) {
+    SCOPED_TRACE(tag);
+    body->transform().SetPosition({0, 1, 0});
+    engine::RigidBody* crate = Crate({0, 0.5f, 2}, tag);
+    Input::SetAxis("Vertical", 0);
+    Run(0.3f);
+    Vec3 before = crate->transform().position();
+    Input::SetAxis("Vertical", 1);
+    Run(1);
+    bool loose = std::string(tag) == "Phzx";
+    if (loose)
+      EXPECT_GT(crate->transform().position().z - before.z, 0.2f);
+    else
+      EXPECT_LT(HorizontalDistance(before, crate->transform().position()), 0.01f);
+    world.Destroy(&crate->object());
+  }
 }
 
 TEST_F(CrateTest, StandingOnACrateDoesNotPushIt) {

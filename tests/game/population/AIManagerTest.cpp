@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "game/economy/ProgressManager.h"
 #include "tests/game/population/PeopleFixture.h"
 
@@ -52,6 +53,40 @@ TEST_F(AIManagerTest, TheWantedLevelSendsPoliceAndFallenOfficersLowerIt) {
   gm->wantedLevel = 2;
   gm->WantedLevelUp();
   for (ManAI* cop : Police()) EXPECT_TRUE(cop->IsShooter);
+}
+
+// Officers come from out of the player's sight and never nearer than the
+// least distance: with the view along the row of walk targets, only those
+// off to the sides are used; with no target out of sight, seen ones are.
+TEST_F(AIManagerTest, OfficersAppearOutOfThePlayersSightAndNotTooNear) {
+  engine::Camera::SetScreenSize(1280, 720);
+  SceneObject* eye = world.CreateObject("View");
+  eye->tag = "MainCamera";
+  eye->AddComponent<engine::Camera>();
+  eye->transform().SetParent(&playerObject->transform(), false);
+  eye->transform().SetLocalPosition(Vec3(0, 1.6f, 0));
+  playerObject->transform().SetPosition(Vec3(0));
+  ASSERT_EQ(engine::Camera::main(), eye->GetComponent<engine::Camera>());
+
+  struct Case {
+    float viewWidth;  // degrees of field of view
+    bool anySeen;
+  };
+  for (const Case c : {Case{60, false}, Case{170, true}}) {
+    SCOPED_TRACE(c.viewWidth);
+    eye->GetComponent<engine::Camera>()->fieldOfView = c.viewWidth;
+    people->SpawnPoPos(20);
+    bool seen = false;
+    for (ManAI* cop : Police()) {
+      Vec3 at = cop->transform().position();
+      EXPECT_GE(engine::math::Distance(at, Vec3(0)), people->policeSpawnMin);
+      Vec3 v = engine::Camera::main()->WorldToViewportPoint(at + Vec3(0, 1.6f, 0));
+      seen |= v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+      world.Destroy(&cop->object());
+    }
+    EXPECT_EQ(seen, c.anySeen);
+    world.Frame(kFrame);
+  }
 }
 
 // Inside a building the walkers' and traffic's distances shrink; leaving

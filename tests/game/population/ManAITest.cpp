@@ -1,6 +1,7 @@
 // A person hurt, scared, struck by props, killed and cleared away.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
@@ -125,6 +126,94 @@ TEST_F(ManAITest, TenLooseObjectsKillAPersonWhoWasNeverHurt) {
     EXPECT_EQ(m->health, 100 - 10 * hit);
     EXPECT_EQ(m->IsAlive, hit < 10);
   }
+}
+
+// A crate strikes only when it comes at the person fast enough to hurt: one
+// floating in at walking pace or faster does, a drifting one or one lying
+// still that the person walks into does not, and stays where it is.
+TEST_F(ManAITest, OnlyACrateComingAtThePersonFastEnoughStrikes) {
+  struct Case {
+    float crateSpeed, walkerSpeed;
+    bool strikes;
+  };
+  const Case cases[] = {{16, 0, true}, {1.5f, 0, true}, {0.1f, 0, false}, {0, 2, false}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "crate " << c.crateSpeed << " walker " << c.walkerSpeed);
+    x += 20;
+    ManAI* m = Walker(Vec3(x, 0, 0));
+    float speedBefore = m->agent->speed;
+    SceneObject* crate = world.CreateObject("Crate");
+    crate->tag = "Phzx";
+    crate->AddComponent<engine::BoxCollider>()->size = Vec3(1);
+    auto* body = crate->AddComponent<engine::RigidBody>();
+    body->mass = 5;
+    bool moving = c.crateSpeed != 0;
+    // A moving crate floats in at chest height; a still one lies on the floor.
+    crate->transform().SetPosition(Vec3(x, moving ? 1.0f : 0.5f, -(m->collider->radius + 0.55f)));
+    body->useGravity = !moving;
+    body->velocity = Vec3(0, 0, c.crateSpeed);
+    for (int frame = 0; frame < 50; ++frame) {
+      if (c.walkerSpeed > 0) m->transform().Translate(Vec3(0, 0, -c.walkerSpeed * kFrame));
+      world.Frame(kFrame);
+    }
+    EXPECT_EQ(crate->activeSelf(), !c.strikes);
+    EXPECT_EQ(m->health, c.strikes ? 90 : 100);
+    EXPECT_EQ(ReactionOf(*m, speedBefore) != Reaction::None, c.strikes);
+  }
+}
+
+// Nobody lands a blow or fires at a player who is dead (the death screen is
+// up) or taking a selfie; otherwise blows and shots hurt.
+TEST_F(ManAITest, NoBlowOrShotLandsWhileThePlayerIsDeadOrTakingASelfie) {
+  playerObject->AddComponent<engine::CapsuleCollider>()->center = Vec3(0, 0.9f, 0);
+  ManAI* fighter = Walker(Vec3(1, 0, 0));
+  fighter->GoAfterPlayer();
+  people->SpawnPoPos(1);
+  Run(0.1f);
+  ASSERT_EQ(Police().size(), 1u);
+  ManAI* cop = Police().front();
+  cop->transform().SetPositionAndRotation(Vec3(0, 0, 5), engine::math::Euler(Vec3(0, 180, 0)));
+  Run(0.1f);
+
+  enum class Screen { None, Selfie, Dead };
+  for (Screen screen : {Screen::None, Screen::Selfie, Screen::Dead}) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    player->health = 100;
+    player->EnableSelfieMode(screen == Screen::Selfie);
+    player->IsAlive = screen != Screen::Dead;
+    fighter->CanHit = true;
+    fighter->ApplyDamage();
+    bool open = screen == Screen::None;
+    EXPECT_EQ(player->health, open ? 100 - fighter->damage : 100);
+    cop->DeMuzzle();
+    cop->Shoot();
+    EXPECT_EQ(cop->muzzle->activeSelf(), open);
+    EXPECT_EQ(player->health < 100 - fighter->damage, open);
+  }
+}
+
+// A person sitting on a crate goes on sitting while the crate is there; once
+// the crate is taken away, it stands up on the floor and walks on.
+TEST_F(ManAITest, ASitterWhoseCrateIsTakenStandsUpOnTheFloorAndWalksOn) {
+  SceneObject* crate = world.CreateObject("Crate");
+  crate->transform().SetPosition(Vec3(0, 0.25f, 0));
+  crate->AddComponent<engine::BoxCollider>()->size = Vec3(0.6f, 0.5f, 0.6f);
+  SceneObject* person = people->man->Instantiate(Vec3(0, 0.5f, 0), engine::math::Identity());
+  ManAI* m = person->GetComponent<ManAI>();
+  m->SitNAim = true;
+  Run(6);
+  EXPECT_TRUE(m->SitNAim);
+  EXPECT_EQ(m->agent->speed, 0);
+  EXPECT_NEAR(person->transform().position().y, 0.5f, 0.01f);
+
+  crate->SetActive(false);
+  Run(1);
+  EXPECT_FALSE(m->SitNAim);
+  EXPECT_NEAR(person->transform().position().y, 0, 0.01f);
+  EXPECT_TRUE(m->agent->enabled());
+  EXPECT_GT(m->agent->speed, 0);
+  EXPECT_GE(m->anim->GetInteger("Walk"), 1);
 }
 
 TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/FollowAI.h"
 #include "engine/vehicles/VehicleController.h"
@@ -38,6 +39,53 @@ TEST_F(TrafficTownTest, TrafficDrivesTheLoopFromTheStart) {
   float sum = 0;
   for (float s : speeds) sum += s;
   EXPECT_GT(sum / static_cast<float>(speeds.size()), 2.0f) << speeds.size() << " vehicles";
+}
+
+// A staged pile-up: four traffic vehicles nose to nose in the middle of the
+// crossroads south of the start, each led on across it. Held up by one
+// another, they back out or steer round, and the crossroads is clear again
+// within half a minute.
+TEST_F(TrafficTownTest, APileUpAtACrossroadsClearsWithinHalfAMinute) {
+  RunUntil(3, [] { return false; });
+  std::vector<engine::SceneObject*> cars;
+  std::vector<engine::SceneObject*> leaders;  // what each car heads for
+  for (engine::FollowAI* driver : world->FindObjectsOfType<engine::FollowAI>()) {
+    if (cars.size() == 2 || !driver->target) continue;
+    cars.push_back(&driver->GetComponentInParent<engine::VehicleController>()->object());
+    leaders.push_back(driver->target.Get());
+  }
+  for (Car_AI* light : world->FindObjectsOfType<Car_AI>()) {
+    if (cars.size() == 4 || light->wheels.empty()) continue;
+    cars.push_back(&light->object());
+    leaders.push_back(nullptr);
+  }
+  ASSERT_EQ(cars.size(), 4u);
+  const Vec3 centre{0, 0.2f, 0};
+  for (size_t i = 0; i < cars.size(); ++i) {
+    float yaw = 90.0f * static_cast<float>(i);
+    engine::Quat facing = engine::math::Euler(0, yaw + 180, 0);
+    Vec3 out = engine::math::Euler(0, yaw, 0) * Vec3(0, 0, 4.5f);
+    Vec3 at = centre + out + Vec3(0, 0.8f, 0);
+    if (auto* agent = cars[i]->GetComponent<engine::NavAgent>()) agent->Warp(at);
+    cars[i]->transform().SetPositionAndRotation(at, facing);
+    if (auto* body = cars[i]->GetComponent<engine::RigidBody>()) body->velocity = Vec3(0);
+    if (leaders[i]) {
+      if (auto* pace = leaders[i]->GetComponent<engine::NavAgent>()) pace->Warp(centre - out * 6.0f);
+      leaders[i]->transform().SetPosition(centre - out * 6.0f);
+    }
+  }
+  world->Frame(kFrame);
+  for (size_t i = 0; i < cars.size(); ++i)  // the light cars head on across
+    if (auto* agent = cars[i]->GetComponent<engine::NavAgent>())
+      agent->SetDestination(centre - engine::math::Euler(0, 90.0f * static_cast<float>(i), 0) * Vec3(0, 0, 27));
+  auto clear = [&] {
+    for (engine::SceneObject* car : cars)
+      if (glm::distance(car->transform().position() * Vec3(1, 0, 1), centre * Vec3(1, 0, 1)) < 8) return false;
+    return true;
+  };
+  EXPECT_TRUE(RunUntil(30, clear));
+  for (engine::SceneObject* car : cars)
+    EXPECT_GT(glm::distance(car->transform().position() * Vec3(1, 0, 1), centre * Vec3(1, 0, 1)), 8) << car->name;
 }
 
 // The parking spot far out in the south-east is always taken.

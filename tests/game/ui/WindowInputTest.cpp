@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,8 +16,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Screen.h"
@@ -273,6 +277,36 @@ TEST_F(WindowInputTest, PausedOnTheDeathScreenContinueGoesOnAndTheSavedBannerSho
   auto b = engine::RectTransform::Ensure(*banner).GetWorldCorners();
   auto t = engine::RectTransform::Ensure(*title).GetWorldCorners();
   EXPECT_TRUE(b[0].y >= t[2].y || t[0].y >= b[2].y) << "the banner lies clear of the pause title";
+}
+
+// Walking with W held for ten seconds, the pointer resting over the look
+// area and mouse look off, the view keeps its heading.
+TEST_F(WindowInputTest, HoldingWalkWithTheMouseAtRestKeepsTheHeading) {
+  auto* look = world.FindObjectOfType<Look>();
+  ASSERT_TRUE(look);
+  engine::Transform& body = *look->transform().parent();
+  engine::SceneObject* floor = world.CreateObject("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+  float start = body.eulerAngles().y;
+  auto bindings = std::make_shared<engine::InputBindings>();
+  auto file = engine::ContentRoot::Resolve("input/bindings.json");
+  ASSERT_TRUE(file && bindings->LoadFile(*file));
+  engine::Input::SetBindings(bindings);
+  MouseMove(kWidth / 2, kHeight / 2);
+  SDL_Event w{};
+  w.type = SDL_KEYDOWN;
+  w.key.keysym.scancode = SDL_SCANCODE_W;
+  Push(w);
+  Frames(600);
+  EXPECT_GT(engine::Input::GetAxis("Vertical"), 0.5f);
+  EXPECT_LT(std::abs(engine::math::DeltaAngle(start, body.eulerAngles().y)), 1.0f);
+  EXPECT_GT(body.position().z, 20);  // walked all the while
+  w.type = SDL_KEYUP;
+  Push(w);
+  Frames(2);
+
+  engine::Input::SetBindings(nullptr);
 }
 
 }  // namespace
