@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "apps/towngen/JsonText.h"
 #include "apps/towngen/Output.h"
@@ -85,6 +88,12 @@ class PlacementFile {
     Fail(where + ": " + what);
   }
 
+  /// `good`; when it is not, records `what` as wrong with entry `k`.
+  bool Require(size_t k, bool good, const std::string& what) {
+    if (!good) Error(k, what);
+    return good;
+  }
+
   /// False, with an error, when entry `k` is not an object of the `known` keys.
   bool Keys(size_t k, std::initializer_list<const char*> known) {
     if (!entries_[k].is_object()) return Error(k, "should be an object, {...}"), false;
@@ -133,23 +142,21 @@ std::vector<ParkedVehicle> ReadParked(const fs::path& contentDir, std::vector<st
   for (size_t k = 0; k < file.entries().size(); ++k) {
     if (!file.Keys(k, {"name", "template", "position", "yaw"})) continue;
     const Json& entry = file.entries()[k];
-    bool ok = true;
-    auto check = [&](bool good, const std::string& what) {
-      if (!good) file.Error(k, what), ok = false;
-    };
-    check(IsText(entry, "name"), "needs a \"name\"");
+    bool ok = file.Require(k, IsText(entry, "name"), "needs a \"name\"");
     if (ok) {
       const std::string name = entry["name"];
-      check(name.find('/') == std::string::npos, "a name cannot hold a '/'");
-      check(names.insert(name).second, "the name is taken by an earlier entry");
+      ok &= file.Require(k, name.find('/') == std::string::npos, "a name cannot hold a '/'");
+      ok &= file.Require(k, names.insert(name).second, "the name is taken by an earlier entry");
     }
-    check(IsText(entry, "template"), "needs a \"template\", the path of a vehicle template");
-    if (IsText(entry, "template")) {
+    if (file.Require(k, IsText(entry, "template"), "needs a \"template\", the path of a vehicle template")) {
       const std::string why = NotAVehicle(contentDir, entry["template"]);
-      check(why.empty(), why);
+      ok &= file.Require(k, why.empty(), why);
+    } else {
+      ok = false;
     }
-    check(entry.contains("position") && IsVector(entry["position"]), "needs a \"position\" of three numbers, [x, y, z]");
-    check(!entry.contains("yaw") || entry["yaw"].is_number(), "\"yaw\" should be a number of degrees");
+    ok &= file.Require(k, entry.contains("position") && IsVector(entry["position"]),
+                       "needs a \"position\" of three numbers, [x, y, z]");
+    ok &= file.Require(k, !entry.contains("yaw") || entry["yaw"].is_number(), "\"yaw\" should be a number of degrees");
     if (!ok) continue;
     const Json& p = entry["position"];
     parked.push_back({entry["name"], entry["template"], {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()},
@@ -167,16 +174,12 @@ std::vector<DrawLayer> ReadDrawLayers(const fs::path& contentDir, const std::vec
     const Json& entry = file.entries()[k];
     const bool byTemplate = IsText(entry, "template"), byName = IsText(entry, "namePrefix");
     const Json layer = entry.value("layer", Json());
-    bool ok = true;
-    auto check = [&](bool good, const std::string& what) {
-      if (!good) file.Error(k, what), ok = false;
-    };
-    check(byTemplate != byName, "needs either a \"template\" or a \"namePrefix\", not both");
+    bool ok = file.Require(k, byTemplate != byName, "needs either a \"template\" or a \"namePrefix\", not both");
     if (byTemplate)
-      check(std::find(templates.begin(), templates.end(), entry["template"]) != templates.end(),
-            "\"" + entry["template"].get<std::string>() + "\" is no template the generator writes");
-    check(layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() <= 31,
-          "needs a \"layer\", a render layer from 0 to 31");
+      ok &= file.Require(k, std::find(templates.begin(), templates.end(), entry["template"]) != templates.end(),
+                         "\"" + entry["template"].get<std::string>() + "\" is no template the generator writes");
+    ok &= file.Require(k, layer.is_number_integer() && layer.get<int>() >= 0 && layer.get<int>() <= 31,
+                       "needs a \"layer\", a render layer from 0 to 31");
     if (ok) layers.push_back({entry.value("template", ""), entry.value("namePrefix", ""), layer.get<int>()});
   }
   return layers;
