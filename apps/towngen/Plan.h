@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/towngen/Geometry.h"
+#include "apps/towngen/Placements.h"
 
 namespace towngen {
 
@@ -125,6 +126,7 @@ struct TownPlan {
   std::vector<V3> graves;
   std::vector<V3> pumpkins;
   std::vector<V3> ghosts;
+  std::vector<ParkedVehicle> parked;  // from content, not the seed
 };
 
 TownPlan MakePlan(std::uint64_t seed);

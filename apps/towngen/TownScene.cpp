@@ -215,7 +215,7 @@ Json TownScene(const TownPlan& plan) {
   Child(town, Props(plan));
   Child(town, Spooky(plan));
   Child(town, Lookout());
-  Child(town, VehiclesObject());
+  Child(town, VehiclesObject(plan));
   Child(town, LookoutApproach());
   Child(town, BoundaryObject());
   Child(town, StreetLampsObject());

@@ -161,53 +161,7 @@ Json Billboards() {
   return group;
 }
 
-// Render layers of the draw distances: small props, medium props, buildings.
-constexpr int kSmallProps = 14, kMediumProps = 15, kBuildings = 16;
-
-void SetLayer(Json& object, int layer) {
-  object["layer"] = layer;
-  if (auto children = object.find("children"); children != object.end())
-    for (Json& child : *children) SetLayer(child, layer);
-}
-
-bool Starts(const Json& object, const char* prefix) {
-  const std::string name = object.value("name", "");
-  return name.rfind(prefix, 0) == 0;
-}
-
-// Objects the generator names by what they are; template copies get their
-// layer from the template.
-int LayerOf(const Json& object) {
-  if (Starts(object, "Building") || Starts(object, "Lookout")) return kBuildings;
-  if (Starts(object, "Billboard") || Starts(object, "HouseLight") || Starts(object, "Windmill")) return kMediumProps;
-  if (Starts(object, "Grave") || Starts(object, "Pumpkin")) return kSmallProps;
-  return -1;
-}
-
-void AssignLayers(Json& object) {
-  if (!object.is_object()) return;
-  if (int layer = LayerOf(object); layer >= 0 && !object.contains("template")) return SetLayer(object, layer);
-  if (auto children = object.find("children"); children != object.end())
-    for (Json& child : *children) AssignLayers(child);
-}
-
 }  // namespace
-
-Json WithDrawLayers(Json scene) {
-  if (auto objects = scene.find("objects"); objects != scene.end())
-    for (Json& object : *objects) AssignLayers(object);
-  return scene;
-}
-
-Json WithDrawLayer(const std::string& path, Json object) {
-  const std::string small[] = {templates::kCrate, templates::kBarrel, templates::kCone, templates::kBin};
-  const std::string medium[] = {templates::kTree, templates::kFence, templates::kSign, templates::kWindmill};
-  for (const std::string& p : small)
-    if (p == path) SetLayer(object, kSmallProps);
-  for (const std::string& p : medium)
-    if (p == path) SetLayer(object, kMediumProps);
-  return object;
-}
 
 void PlanTrafficLoop(TownPlan& plan) {
   plan.carWaypoints.clear();

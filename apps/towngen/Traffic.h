@@ -2,7 +2,6 @@
 // The town's traffic: the waypoint loop, the pace cars and spawn points of
 // traffic, the light cars and the parked cars, the billboards and the
 // camera's draw distances by render layer.
-#include <string>
 
 #include "apps/towngen/JsonText.h"
 #include "apps/towngen/Plan.h"
@@ -14,11 +13,6 @@ namespace towngen {
 void PlanTrafficLoop(TownPlan& plan);
 /// Town/Traffic: pace cars, spawn points, billboards and draw distances.
 Json TrafficObject(const TownPlan& plan);
-/// A scene with its buildings, props and small scenery on the render layers
-/// the draw distances know (templates/culling/draw_distances.json).
-Json WithDrawLayers(Json scene);
-/// A town template on its render layer.
-Json WithDrawLayer(const std::string& path, Json object);
 /// AIManager.carTargets: the waypoints in order, and the first once more,
 /// which closes the loop (the last entry is never driven to).
 Json CarTargets(const TownPlan& plan);

@@ -12,32 +12,6 @@ namespace {
 
 using namespace layout;
 
-// Parked with the wheels just above the road; the root is the middle of the body.
-constexpr double kParkHeight = kRoadTop + 0.95;
-// The kerb lane of a road, from its centre line.
-constexpr double kKerbLane = kRoadHalf - 1.6;
-
-struct Parked {
-  const char* name;
-  const char* file;
-  V3 position;
-  double yaw;
-};
-
-// The spawn is on the west pavement of the north-south street through the
-// middle, at z 16, looking north: the hatchback waits on that kerb ahead of
-// it, the sports car across the street and the two-wheeler behind it; the
-// pickup, the police car and the hover car stand on the east-west street
-// through the middle. Each has the road ahead of it clear for a start.
-const Parked kParked[] = {
-    {"Hatchback", "templates/vehicles/hatchback.json", {-kKerbLane, kParkHeight, 22}, 0},
-    {"SportsCar", "templates/vehicles/sports.json", {kKerbLane, kParkHeight, 20}, 0},
-    {"Bike", "templates/vehicles/bike.json", {-kKerbLane, kParkHeight - 0.15, 8}, 180},
-    {"Pickup", "templates/vehicles/pickup.json", {-30, kParkHeight + 0.1, -kKerbLane}, 90},
-    {"PoliceCar", "templates/vehicles/police.json", {16, kParkHeight, -kKerbLane}, 90},
-    {"HoverCar", "templates/vehicles/hover.json", {-16, kRoadTop + 1.6, kKerbLane}, 270},
-};
-
 // A wedge on the road: `rise` high over `run`, `width` wide, climbing along `yaw`.
 Json Ramp(const std::string& name, V3 foot, double yaw, double run, double rise, double width) {
   const double slope = std::atan2(rise, run) * 180 / M_PI;
@@ -81,11 +55,11 @@ Json Roadside() {
 
 }  // namespace
 
-Json VehiclesObject() {
+Json VehiclesObject(const TownPlan& plan) {
   Json vehicles = Object("Vehicles");
   Json parked = Object("Parked");
-  for (const Parked& p : kParked) {
-    Json car = TemplateCopy(p.file, p.name, p.position);
+  for (const ParkedVehicle& p : plan.parked) {
+    Json car = TemplateCopy(p.templatePath, p.name, p.position);
     Yaw(car, p.yaw);
     Child(parked, car);
   }

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -119,6 +120,106 @@ TEST_F(GenerationTest, AnUpdateRewritesGeneratedFilesAndKeepsHandEdits) {
   fs::remove(docs / "town-map.png");
   ASSERT_EQ(RunGenerator("--update"), 0);
   EXPECT_TRUE(fs::exists(docs / "town-map.png"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+/// The generator run on placement files of a test's own: a copy of the town's
+/// placements and one vehicle template, which a case then changes.
+class PlacementTest : public GenerationTest {
+ protected:
+  void SetUp() override {
+    GenerationTest::SetUp();
+    in = root / "in";
+    fs::create_directories(in / "templates/vehicles");
+    fs::copy(kContent / "town", in / "town");
+    fs::copy_file(kContent / "templates/vehicles/hatchback.json", in / "templates/vehicles/hatchback.json");
+    fs::remove_all(out);
+  }
+
+  /// Runs the generator on `parked` (the entries of town/parked.json) into a
+  /// fresh folder; its exit code, with what it said in `said`.
+  int Generate(const std::string& parked, std::string& said) const {
+    std::ofstream(in / "town/parked.json", std::ios::binary) << "// A test's vehicles\n[\n" << parked << "\n]\n";
+    const fs::path log = root / "said.txt";
+    std::string command = "'" + Generator().string() + "' --in '" + in.string() + "' --out '" + out.string() +
+                          "' --docs '" + docs.string() + "' > /dev/null 2> '" + log.string() + "'";
+    int code = std::system(command.c_str());
+    said = Read(log);
+    return code;
+  }
+
+  fs::path in;
+};
+
+const std::string kHatch = R"({"name": "Hatch", "template": "templates/vehicles/hatchback.json", "position": [1, 0.97, 2], "yaw": 90})";
+
+TEST_F(PlacementTest, ALineOfTheParkedFileIsAVehicleOfTheTown) {
+  std::string said;
+  ASSERT_EQ(Generate(kHatch + ",\n" + R"({"name": "Second", "template": "templates/vehicles/hatchback.json", "position": [-40.5, 0.97, 60]})", said), 0) << said;
+  const nlohmann::json town = nlohmann::json::parse(Read(out / "scenes/town.json"), nullptr, true, true);
+  nlohmann::json parked;
+  for (const auto& group : town["objects"][0]["children"])
+    if (group["name"] == "Vehicles") parked = group["children"][0];
+  ASSERT_EQ(parked["name"], "Parked");
+  ASSERT_EQ(parked["children"].size(), 2u);
+  const nlohmann::json& second = parked["children"][1];
+  EXPECT_EQ(second["name"], "Second");
+  EXPECT_EQ(second["template"], "templates/vehicles/hatchback.json");
+  EXPECT_EQ(second["transform"]["position"], nlohmann::json::parse("[-40.5, 0.97, 60]"));
+}
+
+TEST_F(PlacementTest, ABadLineIsNamedByFileAndLineAndNothingIsWritten) {
+  struct Case {
+    std::string line, says;
+  };
+  const Case cases[] = {
+      {R"({"name": "Ghost", "template": "templates/vehicles/nowhere.json", "position": [0, 1, 0]})", "does not exist"},
+      {R"({"name": "Crate", "template": "town/draw_layers.json", "position": [0, 1, 0]})", "not a vehicle"},
+      {R"({"name": "Flat", "template": "templates/vehicles/hatchback.json", "position": [0, 1]})", "three numbers"},
+      {R"({"name": "Hatch", "template": "templates/vehicles/hatchback.json", "position": [0, 1, 0]})", "taken"},
+      {R"({"name": "Typo", "template": "templates/vehicles/hatchback.json", "position": [0, 1, 0], "yaww": 3})", "unknown key \"yaww\""},
+      {R"({"template": "templates/vehicles/hatchback.json", "position": [0, 1, 0]})", "needs a \"name\""},
+      {R"({"name": "Out", "template": "../content/templates/vehicles/hatchback.json", "position": [0, 1, 0]})", "inside the content folder"},
+      {R"({"name": "Broken" "template": "templates/vehicles/hatchback.json"})", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string said;
+    EXPECT_NE(Generate(kHatch + ",\n" + c.line, said), 0);
+    // The file is named with the line of the bad entry (the fourth of the file).
+    EXPECT_NE(said.find("town/parked.json:4:"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(out / "scenes/town.json"));
+  }
+}
+
+TEST_F(PlacementTest, ADrawLayerNamesAGeneratedTemplateOrANamePrefixAndALayer) {
+  const std::string good = Read(in / "town/draw_layers.json");
+  const std::string bad[] = {R"({"template": "templates/vehicles/hatchback.json", "layer": 14})",
+                             R"({"namePrefix": "Tower", "layer": 32})",
+                             R"({"template": "templates/town/tree.json", "namePrefix": "Tree", "layer": 15})"};
+  for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
+    std::ofstream(in / "town/draw_layers.json", std::ios::binary) << "[\n" << line << "\n]\n";
+    std::string said;
+    EXPECT_NE(Generate(kHatch, said), 0);
+    EXPECT_NE(said.find("town/draw_layers.json:2: entry 1"), std::string::npos) << said;
+  }
+  // A layer comes from its line: buildings moved to another layer move with it.
+  std::string moved = good;
+  moved.replace(moved.find(R"({"namePrefix": "Building", "layer": 16})"), 39, R"({"namePrefix": "Building", "layer": 20})");
+  std::ofstream(in / "town/draw_layers.json", std::ios::binary) << moved;
+  std::string said;
+  ASSERT_EQ(Generate(kHatch, said), 0) << said;
+  const std::string district = Read(out / "scenes/town/northeast.json");
+  EXPECT_NE(district.find(R"("name": "Building)"), std::string::npos);
+  EXPECT_EQ(district.find(R"("layer": 16)"), std::string::npos);
+  EXPECT_NE(district.find(R"("layer": 20)"), std::string::npos);
 }
 
 }  // namespace

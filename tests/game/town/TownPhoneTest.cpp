@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "TownFixture.h"
 #include "engine/core/Math.h"
@@ -56,6 +59,28 @@ TEST_F(TownPhoneTest, EveryGarageVehicleCarriesItsOwnIndexAndTheOrdersAreDistinc
     orders.insert(t.get());
   }
   EXPECT_EQ(orders.size(), 15u);
+}
+
+// A vehicle left in a garage comes back as garageCars[its VehicleHooks.id]:
+// every vehicle parked by content/town/parked.json must be there as itself.
+TEST_F(TownPhoneTest, EveryParkedVehicleComesBackFromAGarageAsItself) {
+  GameManager& gm = Gm();
+  std::ifstream file(SANDTOWN_SOURCE_DIR "/content/town/parked.json");
+  const nlohmann::json parked = nlohmann::json::parse(file, nullptr, true, true);
+  const std::vector<SceneObject*> cars = Children("/Town/Vehicles/Parked");  // some switched off far away
+  ASSERT_EQ(cars.size(), parked.size());
+  for (const nlohmann::json& line : parked) {
+    const std::string name = line["name"], path = line["template"];
+    SCOPED_TRACE(name + " (" + path + ")");
+    auto car = std::find_if(cars.begin(), cars.end(), [&](SceneObject* o) { return o->name == name; });
+    ASSERT_NE(car, cars.end());
+    const auto* hooks = (*car)->GetComponent<VehicleHooks>();
+    ASSERT_NE(hooks, nullptr);
+    ASSERT_GT(hooks->id, 0);
+    ASSERT_LT(static_cast<size_t>(hooks->id), gm.garageCars.size());
+    ASSERT_TRUE(gm.garageCars[static_cast<size_t>(hooks->id)]);
+    EXPECT_EQ(gm.garageCars[static_cast<size_t>(hooks->id)]->path(), path);
+  }
 }
 
 TEST_F(TownPhoneTest, TheTenCodesDifferWhateverTheirCase) {
