@@ -98,6 +98,14 @@ Bounds FigureRenderer::bounds() const {
   return {hips->transform().position(), Vec3(reach)};
 }
 
+// The box follows the hips, and the figure's own scale.
+Renderer::BoundsKey FigureRenderer::BoundsStamp() const {
+  const FigureRig* skeleton = Bones();
+  const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
+  if (!hips) return Renderer::BoundsStamp();
+  return BoundsKey{std::max(transform().ChainStamp(), hips->transform().ChainStamp()), hips, Vec3(0), size};
+}
+
 void FigureRenderer::BuildParts(float time, std::vector<FigurePart>& out) const {
   if (const FigureRig* skeleton = Bones()) {
     skeleton->Build(out);

@@ -44,6 +44,9 @@ class FigureRenderer : public Renderer {
   /// The posed parts in world space at game time `time`.
   void BuildParts(float time, std::vector<FigurePart>& out) const;
 
+ protected:
+  BoundsKey BoundsStamp() const override;
+
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).
   std::string_view MotionSource() const;

@@ -52,6 +52,22 @@ BoxCollider* Renderer::SizingBox() const {
   return box_.Get();
 }
 
+Renderer::BoundsKey Renderer::BoundsStamp() const {
+  const uint64_t stamp = transform().ChainStamp();
+  if (size != Vec3(0)) return BoundsKey{stamp, this, center, size};
+  if (BoxCollider* box = SizingBox()) return BoundsKey{stamp, box, box->center, box->size};
+  return BoundsKey{stamp, nullptr};
+}
+
+const Bounds& Renderer::worldBounds() const {
+  BoundsKey key = BoundsStamp();
+  if (key != cachedKey_) {
+    cachedBounds_ = bounds();
+    cachedKey_ = key;
+  }
+  return cachedBounds_;
+}
+
 Bounds Renderer::bounds() const {
   if (size == Vec3(0)) {
     if (BoxCollider* box = SizingBox()) return box->bounds();

@@ -40,8 +40,21 @@ class Renderer : public Component {
   /// Seen by a camera at the last render.
   bool isVisible() const { return visible_; }
   virtual Bounds bounds() const;
+  /// bounds(), worked out again only once a transform they follow changed:
+  /// visibility asks for every renderer every frame, and most stand still.
+  const Bounds& worldBounds() const;
 
  protected:
+  /// What bounds() follow: the change stamp of the transforms they are read
+  /// from, and the box they are made of (this renderer's or its box collider's).
+  struct BoundsKey {
+    uint64_t stamp = 0;
+    const void* source = nullptr;
+    Vec3 center{0}, size{0};
+    friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
+  };
+  virtual BoundsKey BoundsStamp() const;
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -56,6 +69,9 @@ class Renderer : public Component {
   // the object's count of added components at that search.
   mutable Ref<BoxCollider> box_;
   mutable std::optional<unsigned> noBoxSince_;
+  // The last bounds worked out, and what they were worked out from.
+  mutable Bounds cachedBounds_;
+  mutable std::optional<BoundsKey> cachedKey_;
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ void VisibilitySystem::Render() {
   for (Renderer* r : renderers_) {
     bool seen = false;
     if (r->isActiveAndEnabled() && !live.empty()) {
-      Bounds box = r->bounds();
+      const Bounds& box = r->worldBounds();
       int layer = r->object().layer();
       for (const ViewVolume& v : live) seen = seen || v.Sees(box, layer);
     }
