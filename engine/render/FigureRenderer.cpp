@@ -98,6 +98,12 @@ Bounds FigureRenderer::bounds() const {
   return {hips->transform().position(), Vec3(reach)};
 }
 
+const Transform* FigureRenderer::followedTransform() const {
+  const FigureRig* skeleton = Bones();
+  const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
+  return hips ? &hips->transform() : nullptr;
+}
+
 // The box follows the hips, and the figure's own scale.
 Renderer::BoundsKey FigureRenderer::BoundsStamp() const {
   const FigureRig* skeleton = Bones();

@@ -61,7 +61,8 @@ Renderer::BoundsKey Renderer::BoundsStamp() const {
 
 const Bounds& Renderer::worldBounds() const {
   BoundsKey key = BoundsStamp();
-  if (key != cachedKey_) {
+  boundsChanged_ = key != cachedKey_;
+  if (boundsChanged_) {
     cachedBounds_ = bounds();
     cachedKey_ = key;
   }

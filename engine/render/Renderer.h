@@ -43,6 +43,8 @@ class Renderer : public Component {
   /// bounds(), worked out again only once a transform they follow changed:
   /// visibility asks for every renderer every frame, and most stand still.
   const Bounds& worldBounds() const;
+  /// A transform besides the object's own that the bounds follow, or null.
+  virtual const Transform* followedTransform() const { return nullptr; }
 
  protected:
   /// What bounds() follow: the change stamp of the transforms they are read
@@ -72,6 +74,13 @@ class Renderer : public Component {
   // The last bounds worked out, and what they were worked out from.
   mutable Bounds cachedBounds_;
   mutable std::optional<BoundsKey> cachedKey_;
+  mutable bool boundsChanged_ = true;  // at the last worldBounds()
+  // Visibility's: frames the bounds stood still, and whether the renderer
+  // waits in the grid of standing renderers (in which cell).
+  int stillFrames_ = 0;
+  bool settled_ = false;
+  int64_t cell_ = 0;
+  const Transform* watching_[2] = {nullptr, nullptr};  // told of their moves while in the grid
 };
 
 }  // namespace engine
