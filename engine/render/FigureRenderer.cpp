@@ -105,11 +105,12 @@ const Transform* FigureRenderer::followedTransform() const {
 }
 
 // The box follows the hips, and the figure's own scale.
-Renderer::BoundsKey FigureRenderer::BoundsStamp() const {
+Renderer::BoundsKey FigureRenderer::BoundsStamp(bool stamps) const {
   const FigureRig* skeleton = Bones();
   const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
-  if (!hips) return Renderer::BoundsStamp();
-  return BoundsKey{std::max(transform().ChainStamp(), hips->transform().ChainStamp()), hips, Vec3(0), size};
+  if (!hips) return Renderer::BoundsStamp(stamps);
+  const uint64_t stamp = stamps ? std::max(transform().ChainStamp(), hips->transform().ChainStamp()) : 0;
+  return BoundsKey{stamp, hips, Vec3(0), size};
 }
 
 void FigureRenderer::BuildParts(float time, std::vector<FigurePart>& out) const {

@@ -47,7 +47,7 @@ class FigureRenderer : public Renderer {
   void BuildParts(float time, std::vector<FigurePart>& out) const;
 
  protected:
-  BoundsKey BoundsStamp() const override;
+  BoundsKey BoundsStamp(bool stamps) const override;
 
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).

@@ -42,7 +42,9 @@ class Renderer : public Component {
   virtual Bounds bounds() const;
   /// bounds(), worked out again only once a transform they follow changed:
   /// visibility asks for every renderer every frame, and most stand still.
-  const Bounds& worldBounds() const;
+  /// `watched`: the caller hears of every move of the transforms followed
+  /// (Transform::Watch), so only a change of the box itself is looked for.
+  const Bounds& worldBounds(bool watched = false) const;
   /// A transform besides the object's own that the bounds follow, or null.
   virtual const Transform* followedTransform() const { return nullptr; }
 
@@ -55,7 +57,8 @@ class Renderer : public Component {
     Vec3 center{0}, size{0};
     friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
   };
-  virtual BoundsKey BoundsStamp() const;
+  /// ... without the stamps (left 0) unless `stamps`.
+  virtual BoundsKey BoundsStamp(bool stamps) const;
 
   void OnEnable() override;
   void OnDisable() override;

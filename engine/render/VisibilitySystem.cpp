@@ -18,7 +18,7 @@ std::vector<VisibilitySystem*>& AllVisibilitySystems() {
 
 // A renderer whose bounds stood still this many renders joins the grid.
 constexpr int kSettleFrames = 30;
-constexpr float kCellSize = 32;  // metres on the ground
+constexpr float kCellSize = 16;  // metres on the ground
 
 int64_t CellOf(const Bounds& box) {
   auto x = static_cast<int64_t>(std::floor(box.center.x / kCellSize));
@@ -130,7 +130,7 @@ void VisibilitySystem::Check(Renderer& r, const std::vector<ViewVolume>& live, s
   bool seen = false;
   r.boundsChanged_ = false;
   if (!live.empty() && r.isActiveAndEnabled()) {
-    const Bounds& box = r.worldBounds();
+    const Bounds& box = r.worldBounds(r.settled_);
     int layer = r.object().layer();
     for (const ViewVolume& v : live) seen = seen || v.Sees(box, layer);
   }
