@@ -90,10 +90,28 @@ void VisibilitySystem::Remove(Renderer& renderer, bool tell) {
   if (tell && was) Tell(renderer, false);
 }
 
+bool VisibilitySystem::View::Same(const View& other) const {
+  const ViewVolume &x = volume, &y = other.volume;
+  for (int i = 0; i < 4; ++i)
+    if (x.sides[i] != y.sides[i] || x.sideOffsets[i] != y.sideOffsets[i]) return false;
+  return x.camera == y.camera && x.forward == y.forward && x.depth == y.depth && x.nearClip == y.nearClip &&
+         reach == other.reach;
+}
+
 void VisibilitySystem::Render() {
   std::vector<ViewVolume> live;  // each camera's frustum, taken once for all renderers
-  for (Camera* c : cameras_)
-    if (c->isActiveAndEnabled()) live.push_back(c->Volume());
+  std::vector<View> views;
+  for (Camera* c : cameras_) {
+    if (!c->isActiveAndEnabled()) continue;
+    live.push_back(c->Volume());
+    View& view = views.emplace_back(View{live.back()});
+    for (int layer = 0; layer < 32; ++layer) view.reach[static_cast<size_t>(layer)] = c->CullDistance(layer);
+  }
+  // With every camera where it was, nothing waiting in a seen cell can have
+  // come into view or gone out of it.
+  const bool camerasStill = std::equal(views.begin(), views.end(), lastViews_.begin(), lastViews_.end(),
+                                       [](const View& a, const View& b) { return a.Same(b); });
+  lastViews_ = std::move(views);
   std::vector<Ref<Renderer>> changed;
   // Moving renderers one by one; those that stood still long enough join the grid.
   std::vector<Renderer*> settling;
@@ -112,7 +130,7 @@ void VisibilitySystem::Render() {
   const std::vector<ViewVolume> none;
   for (auto& [key, cell] : cells_) {
     bool may = std::any_of(live.begin(), live.end(), [&](const ViewVolume& v) { return v.MaySee(cell.box); });
-    if (!may && !cell.seen) continue;
+    if (may == cell.seen && (!may || camerasStill)) continue;
     cell.seen = may;
     for (Renderer* r : cell.members) {
       Check(*r, may ? live : none, changed);
@@ -204,6 +222,12 @@ void VisibilitySystem::Tell(Renderer& renderer, bool visible) {
 void VisibilitySystem::ObjectDeactivated(SceneObject& object) {
   for (const auto& c : object.components())
     if (auto* r = dynamic_cast<Renderer*>(c.get())) Remove(*r, false);
+}
+
+// The layer sets how far cameras see a renderer: a waiting one is looked at again.
+void VisibilitySystem::LayerChanged(SceneObject& object) {
+  for (const auto& c : object.components())
+    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->settled_) Unsettle(*r);
 }
 
 void VisibilitySystem::ComponentDestroyed(Component& component) {

@@ -2,6 +2,7 @@
 // Each frame, after the late-frame calls, finds which renderers the enabled
 // cameras see (frustum and per-layer cull distance) and tells the components
 // of a renderer's object when that changes. Geometry only: it works headless.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,7 @@ class VisibilitySystem final : public WorldSystem {
 
   void Render() override;
   void ObjectDeactivated(SceneObject& object) override;
+  void LayerChanged(SceneObject& object) override;
   void ComponentDestroyed(Component& component) override;
 
  private:
@@ -50,6 +52,12 @@ class VisibilitySystem final : public WorldSystem {
     std::vector<Renderer*> members;
     bool seen = false;  // some camera might see it at the last render
   };
+  /// A camera's frustum and how far it sees each layer.
+  struct View {
+    ViewVolume volume;
+    std::array<float, 32> reach{};
+    bool Same(const View& other) const;
+  };
   /// Whether a camera sees the renderer; notes it in `changed` when that changed.
   static void Check(Renderer& renderer, const std::vector<ViewVolume>& live, std::vector<Ref<Renderer>>& changed);
   void Settle(Renderer& renderer);
@@ -64,6 +72,7 @@ class VisibilitySystem final : public WorldSystem {
   std::unordered_map<int64_t, Cell> cells_;
   std::unordered_map<const Transform*, std::vector<Renderer*>> watched_;  // ... by what they follow
   std::vector<Renderer*> leaving_;  // in the grid, with bounds found changed
+  std::vector<View> lastViews_;      // of the enabled cameras at the last render
 };
 
 }  // namespace engine

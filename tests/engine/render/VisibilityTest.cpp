@@ -148,6 +148,22 @@ TEST_F(VisibilityTest, LayerCullDistancesScaledByTheMultiplierHideFarThings) {
   EXPECT_EQ(probe->Take(), Calls{"Invisible"});
 }
 
+// The same for a thing that has stood still in view under a camera that has
+// not moved: a new layer, or a new distance for its layer, still counts at once.
+TEST_F(VisibilityTest, AStandingThingUnderAStillCameraFollowsItsLayerAndTheDistances) {
+  SceneObject* thing = Thing(Vec3(0, 0, 30));
+  camera->layerCullDistances[14] = 25;
+  for (int i = 0; i < 60; ++i) Frame();  // long enough to wait in the grid
+  EXPECT_EQ(probe->Take(), Calls{"Visible"});
+  thing->SetLayer(14);
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Invisible"});
+  for (int i = 0; i < 60; ++i) Frame();
+  camera->layerCullDistances[14] = 40;
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Visible"});
+}
+
 TEST_F(VisibilityTest, AnyEnabledCameraCountsAndSwitchingOffMakesThingsInvisible) {
   SceneObject* thing = Thing(Vec3(0, 0, -10));
   SceneObject* rear = world.CreateObject("Rear");
