@@ -11,9 +11,11 @@
 namespace engine {
 namespace {
 
+// Never destroyed: transforms of worlds that outlive it still tell their moves
+// (Transform::SetMovedHook) while the program ends.
 std::vector<VisibilitySystem*>& AllVisibilitySystems() {
-  static std::vector<VisibilitySystem*> all;
-  return all;
+  static auto* all = new std::vector<VisibilitySystem*>;
+  return *all;
 }
 
 // A renderer whose bounds stood still this many renders joins the grid.
