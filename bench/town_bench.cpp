@@ -2,7 +2,8 @@
 // between walk targets on its own timers and rays, and two police officers
 // chase the player, who stands still (and does not die). Prints milliseconds
 // per simulated frame at 60 Hz after a warm-up, rendering excluded (the
-// visibility of the figures, which switches their animation, is included).
+// visibility of the figures, which switches their animation, is included), and
+// how many walkers moved more than a metre over the measured frames.
 //
 //   bench_town_bench [--frames N] [--warmup N] [--render] [WALKERS ...]
 //
@@ -83,12 +84,10 @@ struct Town {
   AnimationSystem animation{world};
   ParticleSystemManager particles{world};
 
-  explicit Town(int walkers) {
+  Town() {
     SceneManager::Attach(world);
     PhysicsWorld::Attach(world);
-    NavCrowdSettings crowd;
-    crowd.maxAgents = std::max(512, walkers + 64);
-    NavMeshSystem::Attach(world).SetCrowdSettings(crowd);
+    NavMeshSystem::Attach(world);  // the crowd grows with the walkers, as in the game
     VisibilitySystem::Attach(world);
     SceneManager::LoadNow("Town");
     for (const BuildEntry& d : BuildList::Current().subScenes()) SceneManager::LoadNow(d.name, LoadMode::Additive);
@@ -133,7 +132,7 @@ double ThreadCpuMs() {
 
 double Run(const Settings& settings, int walkers) {
   Random::Seed(11);
-  Town town(walkers);
+  Town town;
   AIManager* people = Populate(town, walkers);
   if (!people) {
     std::fprintf(stderr, "the town has no population manager or no player\n");
@@ -152,6 +151,9 @@ double Run(const Settings& settings, int walkers) {
     if (drawing) drawing->Draw(town.world);
   };
   for (int i = 0; i < settings.warmup; ++i) frame();
+  std::vector<std::pair<Ref<SceneObject>, Vec3>> before;
+  for (const auto& p : people->alivePeople)
+    if (p) before.emplace_back(p, p->transform().position());
   auto start = std::chrono::steady_clock::now();
   double cpuStart = ThreadCpuMs();
   CALLGRIND_TOGGLE_COLLECT;  // the measured frames only, under valgrind --collect-atstart=no
@@ -163,6 +165,9 @@ double Run(const Settings& settings, int walkers) {
     std::printf("drawn at %d x %d with the HUD: %.1f frames per second (%d scene items, %d draw calls); ",
                 bench::OffscreenFrames::kWidth, bench::OffscreenFrames::kHeight, 1000.0 * settings.frames / ms,
                 drawing->renderer().sceneStats().items, drawing->renderer().sceneStats().drawCalls);
+  int moved = 0;  // more than a metre over the measured frames
+  for (const auto& [p, at] : before)
+    if (p && glm::distance(p->transform().position(), at) > 1) ++moved;
   int active = 0, seen = 0;
   for (const auto& p : people->alivePeople) {
     if (!p || !p->activeInHierarchy()) continue;
@@ -173,9 +178,9 @@ double Run(const Settings& settings, int walkers) {
   std::printf("traffic: %zu light and pace cars, %zu traffic cars on of %zu; ",
               town.world.FindObjectsOfType<game::Car_AI>().size(), town.world.FindObjectsOfType<engine::FollowAI>().size(),
               people->aiCars.size());
-  std::printf("%5d walkers (%d on, %d seen, %d in the crowd), %d props: %.3f ms per frame "
+  std::printf("%5d walkers (%d on, %d seen, %d in the crowd, %d moved over a metre), %d props: %.3f ms per frame "
               "(%.3f ms of the clock; %d frames; %zu invocations pending)\n",
-              static_cast<int>(people->alivePeople.size()), active, seen, nav ? nav->crowdAgentCount() : 0, kProps,
+              static_cast<int>(people->alivePeople.size()), active, seen, nav ? nav->crowdAgentCount() : 0, moved, kProps,
               cpu / settings.frames, ms / settings.frames, settings.frames, town.world.invoker().PendingCount());
   std::fflush(stdout);
   return cpu / settings.frames;

@@ -10,6 +10,22 @@
 namespace engine {
 
 uint64_t Transform::changes_ = 0;
+Transform::MovedHook Transform::movedHook_ = nullptr;
+
+void Transform::Watch() const {
+  watched_ = true;
+  MarkWatchedAbove();
+}
+
+void Transform::MarkWatchedAbove() const {
+  for (const Transform* t = this; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
+}
+
+void Transform::TellMoved() {
+  if (watched_ && movedHook_) movedHook_(*this);
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->watchedBelow_) children_[i]->TellMoved();
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -142,8 +158,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 s = lossyScale();
   Detach();
   parent_ = newParent;
-  Touch();
   if (parent_) parent_->children_.push_back(this);
+  if (watchedBelow_) {
+    watchedBelow_ = false;  // marks the new ancestors too
+    MarkWatchedAbove();
+  }
+  Touch();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);

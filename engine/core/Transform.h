@@ -87,9 +87,23 @@ class Transform {
   /// The greatest change stamp of this transform and its ancestors.
   uint64_t ChainStamp() const;
 
+  /// Told of every change of a watched transform or of one above it.
+  using MovedHook = void (*)(Transform& moved);
+  static void SetMovedHook(MovedHook hook) { movedHook_ = hook; }
+  /// From now on the hook is told whenever this transform's world pose may
+  /// have changed (so that what stands still need not be looked at).
+  void Watch() const;
+
  private:
-  void Touch() { changeStamp_ = ++changes_; }
+  void Touch() {
+    changeStamp_ = ++changes_;
+    if (watchedBelow_) TellMoved();
+  }
+  void TellMoved();
+  /// Marks the ancestors as having a watched transform below them.
+  void MarkWatchedAbove() const;
   static uint64_t changes_;
+  static MovedHook movedHook_;
 
   friend class SceneObject;
   friend class World;
@@ -102,6 +116,9 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t changeStamp_ = 0;
+  // Watching changes nothing of the pose, so it is open to const transforms.
+  mutable bool watched_ = false;       // the hook hears of its changes
+  mutable bool watchedBelow_ = false;  // it or a descendant is watched (stays once set)
 };
 
 }  // namespace engine

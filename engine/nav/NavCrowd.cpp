@@ -27,6 +27,32 @@ dtObstacleAvoidanceParams AvoidanceParams() {
   return p;
 }
 
+// An agent's walk, copied into a new crowd: it goes on along the same
+// corridor at the same velocity. A path being planned is asked for again (the
+// old crowd's planner goes with it).
+void CarryOver(const dtCrowdAgent& from, dtCrowdAgent& to) {
+  to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+  to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+  to.state = from.state == DT_CROWDAGENT_STATE_OFFMESH ? static_cast<unsigned char>(DT_CROWDAGENT_STATE_WALKING) : from.state;
+  to.partial = from.partial;
+  to.topologyOptTime = from.topologyOptTime;
+  to.desiredSpeed = from.desiredSpeed;
+  for (int c = 0; c < 3; ++c) {
+    to.npos[c] = from.npos[c];
+    to.vel[c] = from.vel[c];
+    to.dvel[c] = from.dvel[c];
+    to.nvel[c] = from.nvel[c];
+  }
+  to.targetState = from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH
+                        ? static_cast<unsigned char>(DT_CROWDAGENT_TARGET_REQUESTING)
+                        : from.targetState;
+  to.targetRef = from.targetRef;
+  for (int c = 0; c < 3; ++c) to.targetPos[c] = from.targetPos[c];
+  to.targetPathqRef = DT_PATHQ_INVALID;
+  to.targetReplan = from.targetReplan;
+  to.targetReplanTime = from.targetReplanTime;
+}
+
 constexpr float kSeparationWeight = 2;
 constexpr unsigned char kLowDetail = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
 constexpr unsigned char kFullDetail = kLowDetail | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
@@ -55,6 +81,8 @@ bool NavCrowd::Init(dtNavMesh& mesh, int maxAgents, float maxAgentRadius, int fa
     return false;
   }
   maxAgents_ = maxAgents;
+  mesh_ = &mesh;
+  maxAgentRadius_ = maxAgentRadius;
   farInterval_ = std::max(1, farStepInterval);
   unseenInterval_ = std::max(unseenStepInterval, farInterval_);
   turn_ = 0;
@@ -131,6 +159,7 @@ int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
   Fill(params, 1, p);
   p.updateFlags = kFullDetail;
   int index = crowd_->addAgent(&position.x, &p);
+  if (index < 0 && Grow(maxAgents_ * 2)) index = crowd_->addAgent(&position.x, &p);
   if (index >= 0) {
     auto slot = static_cast<size_t>(index);
     detail_[slot] = NavDetail::Full;
@@ -140,6 +169,35 @@ int NavCrowd::Add(Vec3 position, const NavAgentParams& params) {
     ++LiveCounts::agents;
   }
   return index;
+}
+
+bool NavCrowd::Grow(int maxAgents) {
+  dtCrowd* grown = dtAllocCrowd();
+  if (!grown || !grown->init(maxAgents, maxAgentRadius_, mesh_)) {
+    dtFreeCrowd(grown);
+    Log::Warning("navigation: the crowd cannot grow past ", maxAgents_, " agents");
+    return false;
+  }
+  dtObstacleAvoidanceParams avoidance = AvoidanceParams();
+  grown->setObstacleAvoidanceParams(0, &avoidance);
+  for (int i = 0; i < filterCount_; ++i) *grown->getEditableFilter(i) = *crowd_->getFilter(i);
+  // Detour hands out the first free slot: filling every old slot in order
+  // keeps each agent's index; the empty ones are let go again afterwards.
+  for (int i = 0; i < maxAgents_; ++i) {
+    const dtCrowdAgent& old = *crowd_->getAgent(i);
+    grown->addAgent(old.npos, &old.params);
+    if (old.active) CarryOver(old, *grown->getEditableAgent(i));
+  }
+  for (int i = 0; i < maxAgents_; ++i)
+    if (!crowd_->getAgent(i)->active) grown->removeAgent(i);
+  dtFreeCrowd(crowd_);
+  crowd_ = grown;
+  Log::Info("navigation: the crowd grows from ", maxAgents_, " to ", maxAgents, " agents");
+  maxAgents_ = maxAgents;
+  detail_.resize(static_cast<size_t>(maxAgents), NavDetail::Full);
+  since_.resize(static_cast<size_t>(maxAgents), 0);
+  scale_.resize(static_cast<size_t>(maxAgents), 1);
+  return true;
 }
 
 void NavCrowd::Remove(int index) {

@@ -29,6 +29,8 @@ struct NavAgentParams {
 /// How the crowd is sized and how far agents and destinations may be from the
 /// mesh and still find it.
 struct NavCrowdSettings {
+  /// Room for this many agents at first; a full crowd doubles its room as
+  /// more join (agents keep their paths and their pace through it).
   int maxAgents = 512;
   float maxAgentRadius = 2;
   Vec3 placementExtents{1, 2, 1};    // half size of the box searched around an agent
@@ -78,7 +80,8 @@ class NavCrowd {
   /// A filter for one-off queries with this mask (no crowd slot used).
   void MakeFilter(int areaMask, dtQueryFilter& filter) const;
 
-  /// A new agent at a point on the mesh; -1 when the crowd is full.
+  /// A new agent at a point on the mesh; a full crowd grows to make room (-1
+  /// only when Detour cannot make a crowd that large).
   int Add(Vec3 position, const NavAgentParams& params);
   void Remove(int index);
   void SetParams(int index, const NavAgentParams& params);
@@ -102,6 +105,9 @@ class NavCrowd {
 
  private:
   int FilterIndex(int areaMask);
+  /// Moves every agent into a crowd with room for `maxAgents`, each in the
+  /// slot it had, with its corridor, target and velocity.
+  bool Grow(int maxAgents);
   int Interval(NavDetail detail) const;
   bool InTurn(int index, NavDetail detail) const {
     auto interval = static_cast<uint64_t>(Interval(detail));
@@ -114,6 +120,8 @@ class NavCrowd {
   void ApplyCosts(dtQueryFilter& filter) const;
 
   dtCrowd* crowd_ = nullptr;
+  dtNavMesh* mesh_ = nullptr;
+  float maxAgentRadius_ = 0;
   int maxAgents_ = 0;
   int active_ = 0;
   std::array<float, kNavAreaCount> areaCosts_;

@@ -112,9 +112,13 @@ ViewVolume Camera::Volume() const {
   return v;
 }
 
-bool ViewVolume::Sees(const Bounds& box, int layer) const {
+bool ViewVolume::Sees(const Bounds& box, int layer) const { return SeesWithin(box, camera->CullDistance(layer)); }
+
+bool ViewVolume::MaySee(const Bounds& box) const { return SeesWithin(box, camera->farClipPlane); }
+
+bool ViewVolume::SeesWithin(const Bounds& box, float distance) const {
   if (!Reaches(box, forward, -depth - nearClip)) return false;
-  if (!Reaches(box, -forward, depth + camera->CullDistance(layer))) return false;
+  if (!Reaches(box, -forward, depth + distance)) return false;
   for (int i = 0; i < 4; ++i)
     if (!Reaches(box, sides[i], sideOffsets[i])) return false;
   return true;

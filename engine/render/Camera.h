@@ -29,8 +29,13 @@ struct ViewVolume {
   float nearClip = 0;
   /// Whether a box on `layer` is inside the frustum and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
+  /// Whether a box on some layer may be seen (within the far clip plane).
+  bool MaySee(const Bounds& box) const;
   /// The frustum where the camera stands now.
   ViewVolume Volume() const;
+
+ private:
+  bool SeesWithin(const Bounds& box, float distance) const;
 };
 
 class Camera : public Behaviour {
@@ -70,6 +75,8 @@ class Camera : public Behaviour {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   /// Whether a box on `layer` is inside the frustum and within the layer's distance.
   bool Sees(const Bounds& box, int layer) const;
+  /// Whether a box on some layer may be seen (within the far clip plane).
+  bool MaySee(const Bounds& box) const;
   /// The frustum where the camera stands now.
   ViewVolume Volume() const;
 

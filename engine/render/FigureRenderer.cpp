@@ -98,6 +98,21 @@ Bounds FigureRenderer::bounds() const {
   return {hips->transform().position(), Vec3(reach)};
 }
 
+const Transform* FigureRenderer::followedTransform() const {
+  const FigureRig* skeleton = Bones();
+  const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
+  return hips ? &hips->transform() : nullptr;
+}
+
+// The box follows the hips, and the figure's own scale.
+Renderer::BoundsKey FigureRenderer::BoundsStamp(bool stamps) const {
+  const FigureRig* skeleton = Bones();
+  const SceneObject* hips = skeleton ? skeleton->hips() : nullptr;
+  if (!hips) return Renderer::BoundsStamp(stamps);
+  const uint64_t stamp = stamps ? std::max(transform().ChainStamp(), hips->transform().ChainStamp()) : 0;
+  return BoundsKey{stamp, hips, Vec3(0), size};
+}
+
 void FigureRenderer::BuildParts(float time, std::vector<FigurePart>& out) const {
   if (const FigureRig* skeleton = Bones()) {
     skeleton->Build(out);

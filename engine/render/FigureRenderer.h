@@ -41,8 +41,13 @@ class FigureRenderer : public Renderer {
   Color PaintColor(FigurePaint paint) const;
   /// With a rig, a box about its hips that holds the figure however it lies.
   Bounds bounds() const override;
+  /// The hips, when there is a rig.
+  const Transform* followedTransform() const override;
   /// The posed parts in world space at game time `time`.
   void BuildParts(float time, std::vector<FigurePart>& out) const;
+
+ protected:
+  BoundsKey BoundsStamp(bool stamps) const override;
 
  private:
   /// The motion's name, for picking among variants ("Dance3" is the third dance).

@@ -52,6 +52,24 @@ BoxCollider* Renderer::SizingBox() const {
   return box_.Get();
 }
 
+Renderer::BoundsKey Renderer::BoundsStamp(bool stamps) const {
+  const uint64_t stamp = stamps ? transform().ChainStamp() : 0;
+  if (size != Vec3(0)) return BoundsKey{stamp, this, center, size};
+  if (BoxCollider* box = SizingBox()) return BoundsKey{stamp, box, box->center, box->size};
+  return BoundsKey{stamp, nullptr};
+}
+
+const Bounds& Renderer::worldBounds(bool watched) const {
+  BoundsKey key = BoundsStamp(!watched || !cachedKey_);
+  if (watched && cachedKey_) key.stamp = cachedKey_->stamp;
+  boundsChanged_ = key != cachedKey_;
+  if (boundsChanged_) {
+    cachedBounds_ = bounds();
+    cachedKey_ = key;
+  }
+  return cachedBounds_;
+}
+
 Bounds Renderer::bounds() const {
   if (size == Vec3(0)) {
     if (BoxCollider* box = SizingBox()) return box->bounds();

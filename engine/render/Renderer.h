@@ -40,8 +40,26 @@ class Renderer : public Component {
   /// Seen by a camera at the last render.
   bool isVisible() const { return visible_; }
   virtual Bounds bounds() const;
+  /// bounds(), worked out again only once a transform they follow changed:
+  /// visibility asks for every renderer every frame, and most stand still.
+  /// `watched`: the caller hears of every move of the transforms followed
+  /// (Transform::Watch), so only a change of the box itself is looked for.
+  const Bounds& worldBounds(bool watched = false) const;
+  /// A transform besides the object's own that the bounds follow, or null.
+  virtual const Transform* followedTransform() const { return nullptr; }
 
  protected:
+  /// What bounds() follow: the change stamp of the transforms they are read
+  /// from, and the box they are made of (this renderer's or its box collider's).
+  struct BoundsKey {
+    uint64_t stamp = 0;
+    const void* source = nullptr;
+    Vec3 center{0}, size{0};
+    friend bool operator==(const BoundsKey&, const BoundsKey&) = default;
+  };
+  /// ... without the stamps (left 0) unless `stamps`.
+  virtual BoundsKey BoundsStamp(bool stamps) const;
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -56,6 +74,16 @@ class Renderer : public Component {
   // the object's count of added components at that search.
   mutable Ref<BoxCollider> box_;
   mutable std::optional<unsigned> noBoxSince_;
+  // The last bounds worked out, and what they were worked out from.
+  mutable Bounds cachedBounds_;
+  mutable std::optional<BoundsKey> cachedKey_;
+  mutable bool boundsChanged_ = true;  // at the last worldBounds()
+  // Visibility's: frames the bounds stood still, and whether the renderer
+  // waits in the grid of standing renderers (in which cell).
+  int stillFrames_ = 0;
+  bool settled_ = false;
+  int64_t cell_ = 0;
+  const Transform* watching_[2] = {nullptr, nullptr};  // told of their moves while in the grid
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -266,6 +267,20 @@ engine::Ref<engine::SceneObject> AIManager::GetClosestAiPointTarget() {
     if (d > inner && d < outer) return target;
   }
   return nullptr;
+}
+
+bool AIManager::LetGoIfAgentless(engine::SceneObject& person) {
+  auto* agent = person.GetComponent<engine::NavAgent>();
+  auto* nav = engine::NavMeshSystem::Find(world());
+  if (!agent || !agent->isActiveAndEnabled() || agent->isOnNavMesh() || !nav || nav->tileCount() == 0) return false;
+  bool ours = std::any_of(alivePeople.begin(), alivePeople.end(), [&](const auto& p) { return p.Get() == &person; });
+  if (!ours) return false;
+  Vec3 at = person.transform().position();
+  engine::Log::Warning("AIManager: a walker at (", at.x, ", ", at.y, ", ", at.z,
+                       ") has no place in the crowd and is not kept");
+  Forget(person, alivePeople);
+  world().Destroy(&person);
+  return true;
 }
 
 void AIManager::Forget(const engine::SceneObject& person, Objects& list) {

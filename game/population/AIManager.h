@@ -74,6 +74,11 @@ class AIManager : public engine::Behaviour {
   engine::Ref<engine::SceneObject> GetClosestAiPointTarget();
   void MakePeople();
 
+  /// A walker made here whose agent found no place in the crowd (switched on,
+  /// on a town with navigation) would stand still all along: it is destroyed
+  /// with a warning. True when it was.
+  bool LetGoIfAgentless(engine::SceneObject& person);
+
   /// Takes a dead person's root object out of `list`.
   void Forget(const engine::SceneObject& person, Objects& list);
 

@@ -230,6 +230,7 @@ void ManAI::SetAgentSpeed(float speed) {
 
 void ManAI::EnableAgent() {
   if (agent) agent->SetEnabled(true);
+  if (!IsPolice && AIManager::Instance) AIManager::Instance->LetGoIfAgentless(object());
 }
 
 void ManAI::StopAgent(bool stop) {

@@ -218,6 +218,33 @@ TEST_F(NavAgentTest, FarAgentsKeepTheirPaceAndMoveEveryFrame) {
   for (int f = 1; f < 3; ++f) EXPECT_NEAR(walked[f], walked[0], walked[0] * 0.1f) << cases[f].name;
 }
 
+// A full crowd makes room: agents that join later get on the mesh, and those
+// already walking go on from where they were at their pace, to their goal.
+TEST_F(NavAgentTest, AFullCrowdGrowsAndWalkersGoOnUndisturbed) {
+  NavCrowdSettings small = nav->crowdSettings();
+  small.maxAgents = 2;
+  nav->SetCrowdSettings(small);
+  Ground();
+  std::vector<NavAgent*> walkers = {Agent({-12, 0, -6}), Agent({-12, 0, 6})};
+  world.Frame(kFrame);
+  for (NavAgent* w : walkers) ASSERT_TRUE(w->SetDestination(w->transform().position() + Vec3(24, 0, 0)));
+  Run(1);  // under way at full speed
+  std::vector<Vec3> before;
+  for (NavAgent* w : walkers) before.push_back(w->transform().position());
+  std::vector<NavAgent*> late;
+  for (int i = 0; i < 5; ++i) late.push_back(Agent({-10.0f + 2.5f * static_cast<float>(i), 0, 12}));
+  world.Frame(kFrame);
+  EXPECT_EQ(nav->crowdAgentCount(), 7);
+  EXPECT_GE(nav->crowd().maxAgents(), 7);
+  for (NavAgent* a : late) EXPECT_TRUE(a->isOnNavMesh());
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_TRUE(walkers[i]->hasPath());
+    EXPECT_NEAR(glm::distance(walkers[i]->transform().position(), before[i]), walkers[i]->speed * kFrame, 0.02f);
+    EXPECT_NEAR(glm::length(walkers[i]->velocity()), walkers[i]->speed, 0.05f);
+  }
+  EXPECT_TRUE(RunUntil(10, [&] { return Arrived(*walkers[0]) && Arrived(*walkers[1]); }));
+}
+
 // An agent that goes out of sight, back into it and near again keeps its pace
 // through every change of how often it is stepped, and never steps back.
 TEST_F(NavAgentTest, ChangingDetailKeepsThePace) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -75,6 +77,62 @@ TEST_F(VisibilityTest, CrossingTheEdgeOfTheViewTurnsVisibilityOnAndOff) {
   EXPECT_EQ(probe->Take(), Calls{"Visible"});
 }
 
+// Things that stood still for a while wait in a grid that visibility passes
+// over while no camera can see a cell; they must still be seen on the very
+// frame they, something they hang from, or the camera comes round.
+TEST_F(VisibilityTest, ThingsStandingStillAreSeenOnTheFrameTheyOrTheCameraMove) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& thing, SceneObject& holder)> change;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"it moves into view", [](SceneObject& t, SceneObject&) { t.transform().SetPosition(Vec3(0, 0, 10)); },
+       {"Visible"}},
+      {"what it hangs from moves", [](SceneObject&, SceneObject& h) { h.transform().SetPosition(Vec3(0, 0, 20)); },
+       {"Visible"}},
+      {"it is put under a holder in view",
+       [this](SceneObject& t, SceneObject&) {
+         SceneObject* ahead = world.CreateObject("Ahead");
+         ahead->transform().SetPosition(Vec3(0, 0, 30));
+         t.transform().SetParent(&ahead->transform(), false);
+       },
+       {"Visible"}},
+      {"the camera turns round", [this](SceneObject&, SceneObject&) { camera->transform().SetEulerAngles(Vec3(0, 180, 0)); },
+       {"Visible"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->transform().SetEulerAngles(Vec3(0));
+    SceneObject* holder = world.CreateObject("Holder");
+    holder->transform().SetPosition(Vec3(0, 0, -40));  // behind the camera, in a cell of its own
+    SceneObject* thing = Thing(Vec3(0, 0, -40));
+    thing->transform().SetParent(&holder->transform(), true);
+    SceneObject* ahead = Thing(Vec3(3, 0, 10));  // seen all along, in another cell
+    SightProbe* aheadProbe = probe;
+    probe = thing->GetComponent<SightProbe>();
+    for (int i = 0; i < 60; ++i) Frame();  // long enough to wait in the grid
+    EXPECT_EQ(probe->Take(), Calls{});
+    c.change(*thing, *holder);
+    Frame();
+    EXPECT_EQ(probe->Take(), c.expected);
+    EXPECT_TRUE(thing->GetComponent<Renderer>()->isVisible());
+    // Switched off while waiting in view, it is unseen; on again, seen at once.
+    for (int i = 0; i < 60; ++i) Frame();
+    thing->GetComponent<Renderer>()->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(probe->Take(), Calls{"Invisible"});
+    thing->GetComponent<Renderer>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(probe->Take(), Calls{"Visible"});
+    aheadProbe->Take();
+    world.DestroyImmediate(thing);
+    world.DestroyImmediate(holder);
+    world.DestroyImmediate(ahead);
+    Frame();
+  }
+}
+
 TEST_F(VisibilityTest, LayerCullDistancesScaledByTheMultiplierHideFarThings) {
   SceneObject* thing = Thing(Vec3(0, 0, 30));
   thing->SetLayer(14);
@@ -88,6 +146,22 @@ TEST_F(VisibilityTest, LayerCullDistancesScaledByTheMultiplierHideFarThings) {
   camera->farClipPlane = 29;
   Frame();
   EXPECT_EQ(probe->Take(), Calls{"Invisible"});
+}
+
+// The same for a thing that has stood still in view under a camera that has
+// not moved: a new layer, or a new distance for its layer, still counts at once.
+TEST_F(VisibilityTest, AStandingThingUnderAStillCameraFollowsItsLayerAndTheDistances) {
+  SceneObject* thing = Thing(Vec3(0, 0, 30));
+  camera->layerCullDistances[14] = 25;
+  for (int i = 0; i < 60; ++i) Frame();  // long enough to wait in the grid
+  EXPECT_EQ(probe->Take(), Calls{"Visible"});
+  thing->SetLayer(14);
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Invisible"});
+  for (int i = 0; i < 60; ++i) Frame();
+  camera->layerCullDistances[14] = 40;
+  Frame();
+  EXPECT_EQ(probe->Take(), Calls{"Visible"});
 }
 
 TEST_F(VisibilityTest, AnyEnabledCameraCountsAndSwitchingOffMakesThingsInvisible) {

@@ -8,6 +8,8 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/console/FieldPath.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "engine/reflect/Value.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -64,6 +66,32 @@ TEST_F(PeopleTownTest, AKilledWalkerBringsTwoOfficersWhoBeatThePlayerStandingSti
   EXPECT_TRUE(RunUntil(15, [] { return PoliceWithin(30).size() == 2; }));
   int health = gm.player->health;
   EXPECT_TRUE(RunUntil(20, [&] { return gm.player->health < health; }));
+}
+
+// Past the crowd's first room every walker made gets an agent and walks; one
+// made where no mesh is near would stand still, and is not kept.
+TEST_F(PeopleTownTest, EveryWalkerMadeGetsAnAgentAndWalksAndNoneIsKeptWithout) {
+  RunUntil(1, [] { return false; });
+  AIManager& people = *AIManager::Instance;
+  people.aiPeopleDist = people.ini_aiPeopleDist = 100000;  // all kept switched on
+  const size_t before = people.alivePeople.size();
+  for (int i = 0; i < 600; ++i) people.SpawnAIManRandomPos();
+  people.SpawnAIMan(Vec3(5000, 0, 5000));
+  engine::Ref<engine::SceneObject> stranded = people.alivePeople.back();
+  RunUntil(0.5f, [] { return false; });
+  EXPECT_FALSE(stranded);
+  ASSERT_EQ(people.alivePeople.size(), before + 600);
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, Vec3>> start;
+  for (const auto& p : people.alivePeople) {
+    auto* agent = p->GetComponent<engine::NavAgent>();
+    ASSERT_TRUE(agent && agent->isOnNavMesh()) << p->name;
+    start.emplace_back(p, p->transform().position());
+  }
+  EXPECT_GE(nav->crowdAgentCount(), static_cast<int>(before + 600));
+  RunUntil(4, [] { return false; });
+  int walked = 0;
+  for (const auto& [p, at] : start) walked += p && glm::distance(p->transform().position(), at) > 1;
+  EXPECT_GT(walked, static_cast<int>(start.size() * 8 / 10));  // some stand, dance or phone
 }
 
 }  // namespace
