@@ -130,7 +130,8 @@ void VisibilitySystem::Render() {
   for (Renderer* r : settling) Settle(*r);
   // The grid: a cell that no camera may see holds none seen.
   const std::vector<ViewVolume> none;
-  for (auto& [key, cell] : cells_) {
+  for (auto& entry : cells_) {
+    auto& cell = entry.second;  // a plain reference: clang 14 captures no structured binding
     bool may = std::any_of(live.begin(), live.end(), [&](const ViewVolume& v) { return v.MaySee(cell.box); });
     if (may == cell.seen && (!may || camerasStill)) continue;
     cell.seen = may;
