@@ -19,7 +19,9 @@ ENGINE_REGISTER(TouchInput) {
 }
 
 namespace {
-TouchInput* current = nullptr;
+// A weak reference: a world torn down without lifecycle calls leaves no
+// pointer into it behind for the next world's cars.
+Ref<TouchInput> current;
 }
 
 void TouchInput::SetAccelerate(float amount) { accelerate = math::Clamp01(amount); }
@@ -33,16 +35,16 @@ void TouchInput::Release() {
   boost = false;
 }
 
-TouchInput* TouchInput::Current() { return current; }
+TouchInput* TouchInput::Current() { return current.Get(); }
 
 void TouchInput::OnEnable() { current = this; }
 
 void TouchInput::OnDisable() {
-  if (current == this) current = nullptr;
+  if (current == this) current.Reset();
 }
 
 void TouchInput::OnDestroy() {
-  if (current == this) current = nullptr;
+  if (current == this) current.Reset();
 }
 
 }  // namespace engine
