@@ -62,6 +62,8 @@ DECLARATION = re.compile(r"^(const\s+|static\s+|constexpr\s+)*[A-Za-z_][\w:<>,*&
 NOT_A_STATEMENT = re.compile(r"^(return|if|else|for|while|do|switch|case|default|break|continue|goto|co_|"
                              r"using|namespace|template|typedef|public|private|protected|static_assert|[{}.#])")
 SIMPLE_ARG = r"(?:[A-Za-z_]\w*(?:(?:\.|->|::)[A-Za-z_]\w*)*|-?\d+(?:\.\d+)?f?)"
+# Calls whose arguments may be swapped without a change.
+SYMMETRIC = {"hypot", "max", "min", "Distance", "distance", "Dot", "dot", "swap", "Approximately"}
 NUMBER = re.compile(r"(?<![\w.])(\d+\.\d*|\d*\.\d+|\d+)(f?)(?![\w.'])")
 
 
@@ -152,10 +154,13 @@ def mutants_of_line(path, number, line, mask):
             and balanced(stripped) and ("(" in stripped or re.search(r"[-+*/|&]?=|\+\+|--", stripped))):
         start = len(line) - len(line.lstrip())
         add("drop", start, len(line.rstrip()), ";", "statement removed: " + stripped)
-    for m in re.finditer(rf"(?<=[\w>]\()({SIMPLE_ARG}), ({SIMPLE_ARG})(?=\))", code):
-        a, b = m.group(1), m.group(2)
-        if a != b and a[0].isdigit() == b[0].isdigit():  # a number and a name are seldom of one type
-            add("swap", m.start(), m.end(), f"{b}, {a}", f"arguments swapped: ({a}, {b}) -> ({b}, {a})")
+    for m in re.finditer(rf"(\w+)\(({SIMPLE_ARG}), ({SIMPLE_ARG})(?=\))", code):
+        callee, a, b = m.group(1), m.group(2), m.group(3)
+        if callee in SYMMETRIC:
+            continue
+        # A number and a name are seldom of one type.
+        if a != b and a[0].isdigit() == b[0].isdigit():
+            add("swap", m.start(2), m.end(3), f"{b}, {a}", f"arguments swapped: ({a}, {b}) -> ({b}, {a})")
     return found
 
 
@@ -378,6 +383,15 @@ def load_equivalents():
     return known
 
 
+def survivors_of(report):
+    found = set()
+    for line in Path(report).read_text().splitlines():
+        m = re.match(r"^SURVIVED\s+(\S+?):(\d+): (.*)$", line)
+        if m:
+            found.add((m.group(1), int(m.group(2)), m.group(3)))
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("targets", nargs="+", help="source files or module folders (game/economy, engine/nav/NavMesh.cpp)")
@@ -390,9 +404,10 @@ def main():
     ap.add_argument("--list", action="store_true", help="print the mutants and stop")
     ap.add_argument("--build-dir", default="build-mutants", help="its own build folder (build-mutants)")
     ap.add_argument("--report", help="also write the report to this file")
+    ap.add_argument("--again", metavar="REPORT", help="run the survivors of an earlier report again (after new tests)")
     args = ap.parse_args()
 
-    rng = random.Random(args.seed)
+    again = survivors_of(args.again) if args.again else None
     plan = []
     for target in args.targets:
         target = target.rstrip("/")
@@ -400,7 +415,11 @@ def main():
         if args.operators:
             keep = set(args.operators.split(","))
             mutants = [m for m in mutants if m.operator in keep]
-        plan.append((target, sample(mutants, args.sample, rng)))
+        if again is not None:
+            plan.append((target, [m for m in mutants if (m.path, m.line, m.change) in again]))
+        else:
+            # A sample of its own for each target: the same seed picks the same mutants whatever else is run.
+            plan.append((target, sample(mutants, args.sample, random.Random(f"{args.seed}:{target}"))))
     if args.list:
         for target, mutants in plan:
             for m in mutants:

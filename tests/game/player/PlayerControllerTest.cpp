@@ -2,8 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/FxManager.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace game::test {
@@ -72,6 +74,15 @@ TEST_F(PlayerControllerTest, AHundredAndFiftyAtFullHealthKillsOnce) {
   EXPECT_FALSE(body->activeSelf());  // the ragdoll takes over
   player->TakeDamage(30);
   EXPECT_EQ(player->health, -50);
+}
+
+TEST_F(PlayerControllerTest, TheHealthBarShowsTheHealthLeft) {
+  auto* hud = world.CreateObject("Hud")->AddComponent<UIManager>();
+  hud->healthBarImg = world.CreateObject("HealthBar")->AddComponent<engine::Image>();
+  player->TakeDamage(30);
+  EXPECT_FLOAT_EQ(hud->healthBarImg->fillAmount, 0.7f);
+  player->TakeDamage(5);
+  EXPECT_FLOAT_EQ(hud->healthBarImg->fillAmount, 0.65f);
 }
 
 // The death: slow motion at once, then, 2 s of game time later, the restart

@@ -1,6 +1,7 @@
 // A person hurt, scared, struck by props, killed and cleared away.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CapsuleMover.h"
@@ -143,6 +144,30 @@ TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
 
 // The body is tested 13 s after death and every 3 s: it stays while the
 // player is within 40, goes (and a new walker comes) once the player is away.
+// The player walking into someone: a walker stumbles, one standing still does not.
+TEST_F(ManAITest, BumpedWhileWalkingAPersonStumbles) {
+  for (bool walking : {true, false}) {
+    ManAI* man = Walker(Vec3(walking ? 0.0f : 6.0f, 0, 5));
+    Run(0.5f);
+    ASSERT_TRUE(man->anim && man->agent);
+    if (!walking) man->agent->speed = 0;
+    ASSERT_EQ(man->agent->speed > 0, walking);
+    man->StartHitting();
+    EXPECT_EQ(man->anim->GetBool("Tumble"), walking) << (walking ? "walking" : "standing");
+  }
+}
+
+TEST_F(ManAITest, ADancerDancesInPlace) {
+  people->SpawnAIMan(Vec3(0, 0, 5));
+  ManAI* dancer = people->alivePeople.back()->GetComponent<ManAI>();
+  dancer->UseMobile = dancer->SitNAim = dancer->Angry = false;
+  dancer->danceId = 3;
+  Run(0.5f);
+  ASSERT_TRUE(dancer->anim);
+  EXPECT_EQ(dancer->anim->GetInteger("Dance"), 3);
+  EXPECT_EQ(dancer->walkSpeed, 0);
+}
+
 TEST_F(ManAITest, ABodyNearThePlayerStaysAndGoesOnceThePlayerIsAway) {
   size_t walkers = people->alivePeople.size();
   ManAI* m = Walker(Vec3(0, 0, 10));
