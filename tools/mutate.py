@@ -64,7 +64,7 @@ NOT_A_STATEMENT = re.compile(r"^(return|if|else|for|while|do|switch|case|default
 SIMPLE_ARG = r"(?:[A-Za-z_]\w*(?:(?:\.|->|::)[A-Za-z_]\w*)*|-?\d+(?:\.\d+)?f?)"
 # Calls whose arguments may be swapped without a change.
 SYMMETRIC = {"hypot", "max", "min", "Distance", "distance", "Dot", "dot", "swap", "Approximately"}
-NUMBER = re.compile(r"(?<![\w.])(\d+\.\d*|\d*\.\d+|\d+)(f?)(?![\w.'])")
+NUMBER = re.compile(r"(?<![\w.])(?<![eE][-+])(\d+\.\d*|\d*\.\d+|\d+)(f?)(?![\w.'])")  # not an exponent
 
 
 def code_mask(line, in_block):
@@ -401,6 +401,7 @@ def main():
     ap.add_argument("--operators", help="comma-separated subset of: relational,boundary,constant,negate,drop,"
                                         "early-return,swap")
     ap.add_argument("--quick", action="store_true", help="only the test programs that include the module")
+    ap.add_argument("--no-cli", action="store_true", help="every test program, but not the command-line tests")
     ap.add_argument("--list", action="store_true", help="print the mutants and stop")
     ap.add_argument("--build-dir", default="build-mutants", help="its own build folder (build-mutants)")
     ap.add_argument("--report", help="also write the report to this file")
@@ -482,7 +483,7 @@ def main():
                     else:
                         result = runner.run_programs(first, limits)
                         if not result and not args.quick:
-                            result = runner.run_programs(rest, limits) or runner.run_cli(120)
+                            result = runner.run_programs(rest, limits) or (None if args.no_cli else runner.run_cli(120))
                         result = result or ("SURVIVED", "", "")
                 finally:
                     guard.put_back(m.path)
