@@ -161,6 +161,12 @@ def mutants_of_line(path, number, line, mask):
         # A number and a name are seldom of one type.
         if a != b and a[0].isdigit() == b[0].isdigit():
             add("swap", m.start(2), m.end(3), f"{b}, {a}", f"arguments swapped: ({a}, {b}) -> ({b}, {a})")
+    # One name a mutant: the second of two alike on a line says so.
+    seen = {}
+    for mutant in found:
+        seen[mutant.change] = seen.get(mutant.change, 0) + 1
+        if seen[mutant.change] > 1:
+            mutant.change += f" (#{seen[mutant.change]})"
     return found
 
 

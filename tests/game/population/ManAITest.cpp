@@ -157,15 +157,23 @@ TEST_F(ManAITest, BumpedWhileWalkingAPersonStumbles) {
   }
 }
 
+// Dances 1 to 8 are danced as given; a higher number picks one of them.
 TEST_F(ManAITest, ADancerDancesInPlace) {
-  people->SpawnAIMan(Vec3(0, 0, 5));
-  ManAI* dancer = people->alivePeople.back()->GetComponent<ManAI>();
-  dancer->UseMobile = dancer->SitNAim = dancer->Angry = false;
-  dancer->danceId = 3;
-  Run(0.5f);
-  ASSERT_TRUE(dancer->anim);
-  EXPECT_EQ(dancer->anim->GetInteger("Dance"), 3);
-  EXPECT_EQ(dancer->walkSpeed, 0);
+  for (int id : {1, 5, 8, 12}) {
+    people->SpawnAIMan(Vec3(2.0f * static_cast<float>(id), 0, 5));
+    ManAI* dancer = people->alivePeople.back()->GetComponent<ManAI>();
+    dancer->UseMobile = dancer->SitNAim = dancer->Angry = false;
+    dancer->danceId = id;
+    Run(0.1f);
+    ASSERT_TRUE(dancer->anim);
+    const int danced = dancer->anim->GetInteger("Dance");
+    if (id <= 8) {
+      EXPECT_EQ(danced, id);
+    } else {
+      EXPECT_TRUE(danced >= 1 && danced <= 8) << danced;
+    }
+    EXPECT_EQ(dancer->walkSpeed, 0) << id;
+  }
 }
 
 TEST_F(ManAITest, ABodyNearThePlayerStaysAndGoesOnceThePlayerIsAway) {
