@@ -54,7 +54,7 @@ TEST_F(MotorTest, FootstepsSoundAtAWalkersPaceAndNotStandingStill) {
     const char* what;
     float forward, sideways;
     size_t least, most;  // footsteps in two seconds
-  } cases[] = {{"standing", 0, 0, 0, 0}, {"ahead", 1, 0, 3, 16}, {"diagonally", 1, 1, 3, 16}};
+  } cases[] = {{"standing", 0, 0, 0, 0}, {"ahead", 1, 0, 3, 16}, {"sideways", 0, 1, 3, 16}, {"diagonally", 1, 1, 3, 16}};
   for (const Case& c : cases) {
     Input::SetAxis("Vertical", c.forward);
     Input::SetAxis("Horizontal", c.sideways);
