@@ -5,8 +5,9 @@
 # After the setup and the release build, lanes run side by side, each its
 # stages in order:
 #   asan:    the sanitizer build of the game, its command-line tests beside the
-#            build of its test programs, then those tests (the longest path)
-#   release: the release tests
+#            build of its test programs, then each test program run whole, once
+#            (the longest path)
+#   release: the release tests, each test alone in a process of its own
 #   fuzz:    the fuzz build (clang, at a lower priority), then a short run of
 #            each target
 # and then, alone, the crash trials and the soak. A lane's output is kept in
@@ -62,6 +63,12 @@ compile() { nice -n "$nice" cmake --build --preset "$1" -j "${2:-$jobs}" "${@:3}
 # clang 14's runtimes can take a malloc'd thread-local block of the GL driver for
 # an old glibc header and LeakSanitizer's exit check then crashes, by chance, after
 # a test has passed. Leak checking stays on for every test.
+#
+# The sanitizer lane runs each test program whole, every test in one process,
+# where the release lane runs each test alone: a static left pointing into a
+# world that an earlier test ended shows only in the first, a test that leans on
+# what an earlier one left only in the second. One process a program is also
+# quicker under the sanitizers than a thousand.
 
 # The longest path: the sanitizer build of the game, then its command-line
 # tests (the demo, the longest test, first), which need the game only and run
@@ -72,7 +79,7 @@ asan_lane() {
     >"$logs/asan-cli.log" 2>&1 &
   local cli=$! status=0
   { stage "asan: build the test programs" compile asan &&
-    stage "asan: tests" ctest --preset asan -j "$jobs" -E '^cli[.]'; } || status=$?
+    stage "asan: each test program whole" ctest --preset asan-whole -j "$jobs"; } || status=$?
   wait "$cli" || status=$?
   cat "$logs/asan-cli.log"
   return "$status"

@@ -19,7 +19,8 @@ ENGINE_REGISTER(TouchInput) {
 }
 
 namespace {
-// By reference: a world torn down without lifecycle calls leaves no dangling holder.
+// A weak reference: a world torn down without lifecycle calls leaves no
+// pointer into it behind for the next world's cars.
 Ref<TouchInput> current;
 }
 
@@ -39,11 +40,11 @@ TouchInput* TouchInput::Current() { return current.Get(); }
 void TouchInput::OnEnable() { current = this; }
 
 void TouchInput::OnDisable() {
-  if (current == this) current = nullptr;
+  if (current == this) current.Reset();
 }
 
 void TouchInput::OnDestroy() {
-  if (current == this) current = nullptr;
+  if (current == this) current.Reset();
 }
 
 }  // namespace engine

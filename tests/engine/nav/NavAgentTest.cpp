@@ -39,6 +39,20 @@ TEST_F(NavAgentTest, WalksAroundAnObstacleToItsDestinationFacingItsMotion) {
   EXPECT_TRUE(facedMotion);
 }
 
+// Game code moving the object puts the agent back on the mesh there; it keeps
+// going where it was last sent.
+TEST_F(NavAgentTest, MovedByTheGameItWalksOnToWhereItWasLastSent) {
+  Slab(-15, -15, 15, 15, 0);
+  NavAgent* agent = Agent({-8, 0, 0});
+  world.Frame(kFrame);
+  ASSERT_TRUE(agent->SetDestination({8, 0, 0}));
+  ASSERT_TRUE(agent->SetDestination({0, 0, 8}));
+  RunUntil(0.5f, [] { return false; });
+  agent->transform().SetPosition({-5, 0, -8});
+  ASSERT_TRUE(RunUntil(20, [&] { return Arrived(*agent); }));
+  EXPECT_LT(glm::distance(agent->transform().position(), Vec3(0, 0, 8)), 1.0f);
+}
+
 TEST_F(NavAgentTest, RemainingDistanceIsZeroWithoutAPath) {
   Ground();
   NavAgent* agent = Agent({0, 0, 0});

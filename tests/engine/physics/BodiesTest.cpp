@@ -54,6 +54,22 @@ TEST_F(BodiesTest, TorqueSpinsAndSpinIsCappedByMaxAngularVelocity) {
   EXPECT_NEAR(glm::length(body->angularVelocity), body->maxAngularVelocity, 1e-3f);
 }
 
+// A parked car's body is put to sleep; woken, it starts from rest, not with the spin it had.
+TEST_F(BodiesTest, ASleptBodyWakesAtRest) {
+  RigidBody* body = Body(Ball("Ball", Vec3(0, 5, 0)));
+  body->useGravity = false;
+  body->angularDrag = 0;
+  body->AddTorque(Vec3(0, 3, 0), ForceMode::VelocityChange);
+  body->AddForce(Vec3(2, 0, 0), ForceMode::VelocityChange);
+  Steps(1);
+  body->Sleep();
+  EXPECT_TRUE(body->IsSleeping());
+  body->WakeUp();
+  Steps(5);
+  EXPECT_NEAR(glm::length(body->velocity), 0, 1e-4f);
+  EXPECT_NEAR(glm::length(body->angularVelocity), 0, 1e-4f);
+}
+
 TEST_F(BodiesTest, ExplosionPushesLessWithDistanceAndNothingBeyondItsRadius) {
   // Unit boxes along x: their near faces lie 0, 2.5, 5 and 11 from the centre.
   std::vector<RigidBody*> bodies;

@@ -111,6 +111,13 @@ TEST(NrbfTest, FindsTheClassAmongOtherRecordsAndLayouts) {
            .B(1).I(20).I(10).B(9).I(21).B(9).I(22)
            .BoolArray(21, {1}).IntArray(22, {7}).End().str(),
        {1}, {7}},
+      {"arrays of chars of every length and of decimals before the class",
+       Bytes().Header().Library(2, "L")
+           .B(15).I(9).I(3).B(3).B('a').B(0xC3).B(0xA9).B(0xE4).B(0xB8).B(0xAD)  // "a", "é", "中"
+           .B(15).I(10).I(2).B(5).S("1.5").S("-20")
+           .B(5).I(1).S("GunSave").I(2).S("boughtGuns").S("ammo").B(7).B(7).B(1).B(8).I(2).B(9).I(3).B(9).I(4)
+           .BoolArray(3, {1}).IntArray(4, {2}).End().str(),
+       {1}, {2}},
       {"untyped members, a general array and a null",
        Bytes().Header().Library(2, "L")
            .B(3).I(1).S("GunSave").I(2).S("boughtGuns").S("ammo").I(2).B(9).I(3).B(10)

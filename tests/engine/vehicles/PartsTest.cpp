@@ -232,6 +232,18 @@ TEST_F(PartsTest, InputsAreClampedToTheirRanges) {
   EXPECT_EQ(TouchInput::Current(), nullptr);
 }
 
+// A world ends without lifecycle calls; the next world's cars must not find
+// the pedals of the last one.
+TEST(TouchInputTest, AnEndedWorldLeavesNoCurrentPedals) {
+  {
+    World ended;
+    ended.CreateObject("Touch")->AddComponent<TouchInput>();
+    ASSERT_NE(TouchInput::Current(), nullptr);
+  }
+  World next;
+  EXPECT_EQ(TouchInput::Current(), nullptr);
+}
+
 TEST_F(PartsTest, GroundFrameUpIsTheHeadingAndForwardTheGroundNormal) {
   VehicleController* car = Car(Vec3(0, 0.9f, 0), math::Euler(0, 90, 0));
   Seconds(1);

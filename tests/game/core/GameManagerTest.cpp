@@ -232,7 +232,7 @@ TEST_F(GameManagerTest, AScaredCrowdStartsTheRunMusicOnceInFiveSeconds) {
   EXPECT_TRUE(Played().empty());
   Run(0.6f);
   EXPECT_TRUE(gm->CanPlayRunMusic);
-  for (ManAI* m : later) m->agent->speed = m->walkSpeed;
+  later[0]->agent->speed = later[0]->walkSpeed;  // one newly frightened walker is enough
   gm->ScarePeople(Vec3(0, 0, 60), true);
   EXPECT_EQ(Played(), (std::vector<std::string>{"run_music"}));
 }

@@ -24,12 +24,12 @@ TEST_F(ShopTest, AFirstStartHasTheAuthoredWeaponsNoPropertiesAndTheDefaults) {
   engine::LogCapture log;
   TownLoad& t = Start();
   EXPECT_TRUE(log.Contains("No save game for Property found"));
-  EXPECT_EQ(t.bank->MyMoney, MyPlayerPrefs::kDefaultSavedMoney);
+  EXPECT_EQ(t.bank->MyMoney, 10000);
   EXPECT_TRUE(t.pistol->IsLocked);
   EXPECT_FALSE(t.houseDealer->bought);
   EXPECT_TRUE(t.houseDealer->object().activeSelf());
   t.Select(t.grenade);
-  EXPECT_EQ(t.grenade->ammo + t.grenade->loadedBullets, MyPlayerPrefs::kDefaultGrenades);
+  EXPECT_EQ(t.grenade->ammo + t.grenade->loadedBullets, 6);
 }
 
 TEST_F(ShopTest, BuyingAtExactlyTheBalanceUnlocksTheWeaponAndMarksItsLabel) {

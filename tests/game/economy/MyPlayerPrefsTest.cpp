@@ -50,13 +50,6 @@ TEST(MyPlayerPrefsTest, FirstStartDefaultsFollowTheDevicesMemory) {
     EXPECT_EQ(P::QualityDefault(c.memoryMb), c.quality) << c.memoryMb << " MB";
     EXPECT_EQ(P::ShadowDefault(c.memoryMb), c.shadow) << c.memoryMb << " MB";
   }
-  // The rest of a first start on any device.
-  EXPECT_EQ(P::kDefaultResolution, 2);
-  EXPECT_FLOAT_EQ(P::kDefaultSensitivity, 12.5f);
-  EXPECT_EQ(P::kDefaultFps, 0);
-  EXPECT_EQ(P::kDefaultSmk, 1);
-  EXPECT_EQ(P::kDefaultGrenades, 6);
-  EXPECT_EQ(P::kDefaultSavedMoney, 10000);
 }
 
 }  // namespace

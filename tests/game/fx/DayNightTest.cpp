@@ -87,12 +87,17 @@ TEST_F(DayNightTest, TheClockDrivesTheRenderersAmbientLightSkyAndSun) {
   EXPECT_LT(light.y, -0.3f);  // from well up the sky
   EXPECT_LT(light.x, 0);      // out of the east
   float morning = sun->intensity;
+  // A warm daylight: bright in every channel, red the strongest and blue the weakest.
+  EXPECT_GT(sun->color.b, 0.45f);
+  EXPECT_LT(sun->color.b, sun->color.g);
+  EXPECT_LE(sun->color.g, sun->color.r);
 
   fx->anim->speed = 60;
   ASSERT_TRUE(RunUntilDay(false));
   Run(1.3f);  // the dusk fade is over by 21:00
   EXPECT_LT(sun->intensity, 0.15f);  // moonlight
   EXPECT_LT(sun->intensity, morning);
+  EXPECT_GT(sun->color.b, sun->color.r);  // a cold moon
   EXPECT_LT(RenderSettings::ambientLight.r, 0.3f);
 
   world.DestroyImmediate(&fx->object());  // leaving the town

@@ -16,8 +16,10 @@ TEST_F(HeliEntryTest, TheDoorMakesItTheOneAtHandAndTheDriveButtonFliesItAndLeave
   EXPECT_EQ(ui->vType, VehicleType::Helicopter);
   EXPECT_TRUE(ui->driveButton->activeSelf());
 
+  ui->PlayMG_Btn->SetActive(true);  // boarded beside a minigame
   ui->EnterExitCar();
   Step();
+  EXPECT_FALSE(ui->PlayMG_Btn->activeSelf());
   EXPECT_TRUE(gm->InTheCar);
   EXPECT_TRUE(heli->controlsEnabled);
   EXPECT_FALSE(body->activeSelf());

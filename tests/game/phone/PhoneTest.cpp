@@ -1,10 +1,16 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/fx/AudioManager.h"
 #include "tests/game/phone/PhoneFixture.h"
 
 namespace game::test {
@@ -89,6 +95,9 @@ TEST_F(PhoneTest, TheRewardRunsTheOrderStoredLastAndARefusedVideoDeliversNothing
   Run(1.5f);
   EXPECT_TRUE(Copies(kKart).empty());
   EXPECT_EQ(Copies(kWedge).size(), 1u);
+  phone->VideogetCar();  // a reward granted twice delivers once
+  Run(1.5f);
+  EXPECT_EQ(Copies(kWedge).size(), 1u);
 
   engine::AdService::Configure(1, false);
   phone->Click_OrderKart();
@@ -154,13 +163,22 @@ TEST_F(PhoneTest, TheFreeCashVideoPaysEightThousandAndRefreshesTheMoney) {
   EXPECT_EQ(engine::Prefs::GetInt("SavedMoney"), 8900);  // the reward is saved, the unsaved balance is not
 }
 
-TEST_F(PhoneTest, AppKeysShowAndHideTheirPanels) {
+TEST_F(PhoneTest, AppKeysShowAndHideTheirPanelsEachWithAClick) {
+  engine::AudioSystem audio{world};
+  engine::SceneObject* o = world.CreateObject("AudioManager");
+  o->AddComponent<engine::AudioSource>()->playOnAwake = false;
+  o->AddComponent<AudioManager>()->DigiButton = engine::AudioClip::Get("click");
   phone->Click_OpenCarApp(true);
   phone->Click_OpenCheatsApp(true);
   phone->Click_OpenCarApp(false);
+  phone->Click_OpenCoinApp(true);
+  phone->Click_OpenCoinApp(false);
+  phone->Click_GetFreeCoins();
   EXPECT_FALSE(phone->carApp->activeSelf());
   EXPECT_TRUE(phone->cheatApp->activeSelf());
   EXPECT_FALSE(phone->coinApp->activeSelf());
+  const std::vector<std::string> played = static_cast<engine::NullAudioBackend&>(audio.backend()).PlayedClips();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "click"), 6);
 }
 
 // --- Cheats ---
@@ -243,6 +261,8 @@ TEST_F(PhoneTest, ThePeopleSizeCheatsFollowTheFirstLivingPerson) {
 }
 
 TEST_F(PhoneTest, TheOnScreenKeyboardTypesIntoTheCheatField) {
+  phone->EraseCheatKey();  // nothing to erase yet
+  EXPECT_EQ(hud->cheatInput->text(), "");
   for (const char* key : {"m", "o", "o", "n", "x"}) phone->TypeCheatKey(key);
   phone->EraseCheatKey();
   for (const char* key : {"w", "a", "l", "k"}) phone->TypeCheatKey(key);

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/physics/SpringJoint.h"
 #include "game/core/GameManager.h"
+#include "game/fx/AudioManager.h"
 #include "game/player/Grabber.h"
 #include "game/player/Thrower.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -87,6 +94,11 @@ TEST_F(GrabDropTest, NothingInViewOrNothingHeldDoesNothing) {
 
 TEST_F(GrabDropTest, LettingGoThrowsAlongTheViewUnlessLookingSteeplyDown) {
   auto* thrower = body->AddComponent<Thrower>();
+  engine::AudioSystem audio{world};
+  engine::SceneObject* sounds = world.CreateObject("AudioManager");
+  sounds->AddComponent<engine::AudioSource>()->playOnAwake = false;
+  sounds->AddComponent<AudioManager>()->throwSound = engine::AudioClip::Get("throw");
+  auto& output = static_cast<engine::NullAudioBackend&>(audio.backend());
   const struct {
     float pitch;
     bool thrown;
@@ -100,8 +112,11 @@ TEST_F(GrabDropTest, LettingGoThrowsAlongTheViewUnlessLookingSteeplyDown) {
     player->Grab();
     ASSERT_TRUE(player->grabbedRB) << c.pitch;
     Step();
+    output.ClearPlayed();
     player->Drop();
     Step();
+    EXPECT_EQ(output.PlayedClips(), c.thrown ? std::vector<std::string>{"throw"} : std::vector<std::string>{})
+        << c.pitch;
     const engine::Vec3 forward = eyes->transform().forward();
     const float along = glm::dot(crateBody->velocity, forward);
     if (c.thrown) {

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -36,6 +40,34 @@ TEST_F(MotorTest, RunsAtTheRunSpeedAlongTheWayTheBodyFaces) {
   Vec3 stop = body->transform().position();
   Run(0.5f);
   EXPECT_NEAR(HorizontalDistance(stop, body->transform().position()), 0, 0.01f);
+}
+
+TEST_F(MotorTest, FootstepsSoundAtAWalkersPaceAndNotStandingStill) {
+  engine::AudioSystem audio{world};
+  auto* source = body->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  motor->m_AudioSource = source;
+  motor->m_FootstepSounds = {engine::AudioClip::Get("step"), engine::AudioClip::Get("step2"),
+                             engine::AudioClip::Get("step3")};
+  auto& output = static_cast<engine::NullAudioBackend&>(audio.backend());
+  look->SetEnabled(false);
+  struct Case {
+    const char* what;
+    float forward, sideways;
+    size_t least, most;  // footsteps in two seconds
+  } cases[] = {{"standing", 0, 0, 0, 0}, {"ahead", 1, 0, 3, 16}, {"sideways", 0, 1, 3, 16}, {"diagonally", 1, 1, 3, 16}};
+  for (const Case& c : cases) {
+    Input::SetAxis("Vertical", c.forward);
+    Input::SetAxis("Horizontal", c.sideways);
+    Run(0.5f);
+    output.ClearPlayed();
+    Run(2);
+    const size_t steps = output.PlayedClips().size();
+    EXPECT_GE(steps, c.least) << c.what;
+    EXPECT_LE(steps, c.most) << c.what;
+  }
+  Input::SetAxis("Vertical", 0);
+  Input::SetAxis("Horizontal", 0);
 }
 
 TEST_F(MotorTest, DiagonalInputIsNotNormalised) {

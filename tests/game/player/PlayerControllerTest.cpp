@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/console/Console.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/FxManager.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace game::test {
@@ -72,6 +75,28 @@ TEST_F(PlayerControllerTest, AHundredAndFiftyAtFullHealthKillsOnce) {
   EXPECT_FALSE(body->activeSelf());  // the ragdoll takes over
   player->TakeDamage(30);
   EXPECT_EQ(player->health, -50);
+}
+
+TEST_F(PlayerControllerTest, TheHealthBarShowsTheHealthLeft) {
+  auto* hud = world.CreateObject("Hud")->AddComponent<UIManager>();
+  hud->healthBarImg = world.CreateObject("HealthBar")->AddComponent<engine::Image>();
+  player->TakeDamage(30);
+  EXPECT_FLOAT_EQ(hud->healthBarImg->fillAmount, 0.7f);
+  player->TakeDamage(5);
+  EXPECT_FLOAT_EQ(hud->healthBarImg->fillAmount, 0.65f);
+}
+
+TEST_F(PlayerControllerTest, TheConsolesTpPutsThePlayerThereAndRefusesWhatIsNoNumber) {
+  std::vector<std::string> errors;
+  engine::Console console([](const std::string&) {}, [&](const std::string& e) { errors.push_back(e); });
+  console.Submit("tp 3 1.5 -4");
+  console.Update();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(player->transform().position(), engine::Vec3(3, 1.5f, -4));
+  console.Submit("tp 1 x 2");
+  console.Update();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(player->transform().position(), engine::Vec3(3, 1.5f, -4));
 }
 
 // The death: slow motion at once, then, 2 s of game time later, the restart

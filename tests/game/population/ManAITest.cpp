@@ -232,6 +232,38 @@ TEST_F(ManAITest, AScareSparesTheBadlyHurtAndTellsWhoWasRunningAlready) {
 
 // The body is tested 13 s after death and every 3 s: it stays while the
 // player is within 40, goes (and a new walker comes) once the player is away.
+// The player walking into someone: a walker stumbles, one standing still does not.
+TEST_F(ManAITest, BumpedWhileWalkingAPersonStumbles) {
+  for (bool walking : {true, false}) {
+    ManAI* man = Walker(Vec3(walking ? 0.0f : 6.0f, 0, 5));
+    Run(0.5f);
+    ASSERT_TRUE(man->anim && man->agent);
+    if (!walking) man->agent->speed = 0;
+    ASSERT_EQ(man->agent->speed > 0, walking);
+    man->StartHitting();
+    EXPECT_EQ(man->anim->GetBool("Tumble"), walking) << (walking ? "walking" : "standing");
+  }
+}
+
+// Dances 1 to 8 are danced as given; a higher number picks one of them.
+TEST_F(ManAITest, ADancerDancesInPlace) {
+  for (int id : {1, 5, 8, 12}) {
+    people->SpawnAIMan(Vec3(2.0f * static_cast<float>(id), 0, 5));
+    ManAI* dancer = people->alivePeople.back()->GetComponent<ManAI>();
+    dancer->UseMobile = dancer->SitNAim = dancer->Angry = false;
+    dancer->danceId = id;
+    Run(0.1f);
+    ASSERT_TRUE(dancer->anim);
+    const int danced = dancer->anim->GetInteger("Dance");
+    if (id <= 8) {
+      EXPECT_EQ(danced, id);
+    } else {
+      EXPECT_TRUE(danced >= 1 && danced <= 8) << danced;
+    }
+    EXPECT_EQ(dancer->walkSpeed, 0) << id;
+  }
+}
+
 TEST_F(ManAITest, ABodyNearThePlayerStaysAndGoesOnceThePlayerIsAway) {
   size_t walkers = people->alivePeople.size();
   ManAI* m = Walker(Vec3(0, 0, 10));

@@ -21,6 +21,7 @@
 #include "game/population/CarCuller.h"
 #include "game/population/CarSpawner.h"
 #include "game/population/Car_AI.h"
+#include "game/population/CustomCulling.h"
 #include "game/population/LayerCulling.h"
 
 namespace game::test {
@@ -163,6 +164,21 @@ TEST_F(TrafficTest, InsideABuildingParkedCarsBeyond30GoOffAtTheNextCheck) {
 
 // The quality setting is read at every application, so one stored after the
 // town started still picks its preset.
+// The console reads and writes a preset as [all, lowest, medium, high].
+TEST(CustomCullingTest, ThePresetIsFourDistancesAndOtherListsAreRefused) {
+  using Codec = engine::FieldCodec<CustomCulling>;
+  using engine::Value;
+  CustomCulling preset{300, 60, 120, 250}, read;
+  std::string error;
+  ASSERT_TRUE(Codec::FromValue(Codec::ToValue(preset), read, error)) << error;
+  EXPECT_EQ(std::vector<int>({read.all, read.lowest, read.medium, read.high}), std::vector<int>({300, 60, 120, 250}));
+  for (size_t size : {3u, 5u}) {
+    CustomCulling kept = read;
+    EXPECT_FALSE(Codec::FromValue(Value(engine::ValueList(size, Value(1))), kept, error)) << size;
+    EXPECT_EQ(kept.all, 300) << size;
+  }
+}
+
 TEST_F(TrafficTest, DrawDistancesFollowTheQualitySetting) {
   auto* progress = world.CreateObject("Boot")->AddComponent<ProgressManager>();
   auto* culling = world.CreateObject("DrawDistances")->AddComponent<LayerCulling>();

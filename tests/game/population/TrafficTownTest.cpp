@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/FollowAI.h"
@@ -86,6 +88,28 @@ TEST_F(TrafficTownTest, APileUpAtACrossroadsClearsWithinHalfAMinute) {
   EXPECT_TRUE(RunUntil(30, clear));
   for (engine::SceneObject* car : cars)
     EXPECT_GT(glm::distance(car->transform().position() * Vec3(1, 0, 1), centre * Vec3(1, 0, 1)), 8) << car->name;
+}
+
+// A light car stops for what stands in its way and drives on once it is gone.
+TEST_F(TrafficTownTest, ALightCarStopsForSomethingInItsWayAndDrivesOnWhenItIsGone) {
+  RunUntil(3, [] { return false; });
+  Car_AI* car = nullptr;
+  for (Car_AI* c : world->FindObjectsOfType<Car_AI>())
+    if (!c->wheels.empty() && c->agent && glm::length(c->agent->velocity()) > 1) car = c;
+  ASSERT_TRUE(car);
+  const engine::Transform& t = car->transform();
+  engine::SceneObject* crate = world->CreateObject("Crate");
+  crate->transform().SetPositionAndRotation(t.position() + t.up() * car->noseHeight + t.forward() * (car->noseForward + 2),
+                                            t.rotation());
+  crate->AddComponent<engine::BoxCollider>()->size = {3, 2, 1};
+  engine::Physics::SyncTransforms();
+  RunUntil(0.3f, [] { return false; });
+  EXPECT_TRUE(car->obstacleAhead);
+  EXPECT_TRUE(car->agent->isStopped());
+  world->DestroyImmediate(crate);
+  RunUntil(0.3f, [] { return false; });
+  EXPECT_FALSE(car->obstacleAhead);
+  EXPECT_FALSE(car->agent->isStopped());
 }
 
 // The parking spot far out in the south-east is always taken.

@@ -112,5 +112,25 @@ TEST_F(FreeCameraTest, KeysSteerItAndTheLoopTakesOverWhenLeftAlone) {
   EXPECT_FALSE(camera->manual);
 }
 
+// Holding the right button, the mouse turns the view; either axis alone is enough.
+TEST_F(FreeCameraTest, TheRightButtonHeldTheMouseTurnsTheViewOnEitherAxis) {
+  Run(1);
+  struct Case {
+    float x, y;
+    bool turns, pitches;
+  } cases[] = {{20, 0, true, false}, {0, 15, false, true}, {10, 10, true, true}};
+  Input::SetMouseButton(1, true);
+  for (const Case& c : cases) {
+    const Vec3 before = math::EulerAngles(body->transform().rotation());
+    Input::AddMouseDelta({c.x, c.y});
+    Run(kFrame);
+    const Vec3 after = math::EulerAngles(body->transform().rotation());
+    EXPECT_TRUE(camera->manual) << c.x << "," << c.y;
+    EXPECT_EQ(std::abs(math::WrapAngle(after.y - before.y)) > 1, c.turns) << c.x << "," << c.y;
+    EXPECT_EQ(std::abs(math::WrapAngle(after.x - before.x)) > 1, c.pitches) << c.x << "," << c.y;
+  }
+  Input::SetMouseButton(1, false);
+}
+
 }  // namespace
 }  // namespace game::test

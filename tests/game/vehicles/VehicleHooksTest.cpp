@@ -2,6 +2,8 @@
 // line, the horn, and the stunt score on the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -110,8 +112,12 @@ TEST_F(VehicleHooksTest, TheHornSoundsNowAndThenWhileTheVehicleIsOn) {
   MobileInputGet* car = Vehicle("police.json", {0, 1, 0});
   auto* hooks = car->GetComponent<VehicleHooks>();
   ASSERT_TRUE(hooks && hooks->IsInvoking("Honk"));
+  auto& output = static_cast<engine::NullAudioBackend&>(audio.backend());
+  output.ClearPlayed();
   Run(20);  // the first honk comes within 10 to 19 s, and schedules the next
   EXPECT_TRUE(hooks->IsInvoking("Honk"));
+  const std::vector<std::string> played = output.PlayedClips();
+  EXPECT_GE(std::count(played.begin(), played.end(), "horn"), 1);
   car->object().SetActive(false);
   EXPECT_FALSE(hooks->IsInvoking("Honk"));
 }
