@@ -123,7 +123,8 @@ TEST_F(TownPhoneTest, AnOrderedCarLandsDrivableInFrontOfThePlayerWithinFiveSecon
   engine::AdService::Reset();
   ASSERT_NE(quad, nullptr);
   const Vec3 at = quad->transform().position();
-  EXPECT_LT(engine::math::Distance(at, from), 15);
+  // 7 ahead, or the open ground nearest it when something stands there (up to 10 from it).
+  EXPECT_LT(engine::math::Distance(at, from), 7 + 10 + 1);
   EXPECT_GT(glm::dot(at - from, ahead), 4) << "in front of the player";
   EXPECT_LT(at.y, from.y + 1) << "landed";
   EXPECT_TRUE(quad->activeSelf());
