@@ -8,6 +8,7 @@
 #include "engine/content/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Tags.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kGameMixer = "audio/game.mixer.json";
-constexpr const char* kListenerTag = "MainCamera";
+constexpr std::string_view kListenerTag = tags::kMainCamera;
 // A camera switched on beside the one heard is found within this many frames;
 // the search walks every object, so it does not run every frame.
 constexpr int kListenerSearchFrames = 15;

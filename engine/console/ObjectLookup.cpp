@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -22,8 +23,8 @@ Component* FindComponentOfType(const World& world, const TypeInfo& type) {
 }
 
 SceneObject* FindViewpoint(const World& world) {
-  if (SceneObject* player = world.FindWithTag("Player")) return player;
-  return world.FindWithTag("MainCamera");
+  if (SceneObject* player = world.FindWithTag(tags::kPlayer)) return player;
+  return world.FindWithTag(tags::kMainCamera);
 }
 
 SceneObject* FindNearestWithTag(const World& world, std::string_view tag, const TypeInfo* type,

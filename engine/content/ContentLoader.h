@@ -7,7 +7,7 @@
 //
 // OBJECT ("name" is needed unless "template" gives one; every other key is optional):
 //   "name":       "Door"             no "/"; siblings a reference path goes through must differ
-//   "tag":        "Player"           default "Untagged"
+//   "tag":        "Player"           default "Untagged"; one of tags.json (TagList.h)
 //   "layer":      4 or "Water"       0..31 or a layer name
 //   "active":     false              default true
 //   "transform":  {"position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z] or s}

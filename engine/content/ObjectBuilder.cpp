@@ -5,6 +5,7 @@
 #include "engine/content/Assets.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/TagList.h"
 #include "engine/content/TemplateLibrary.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -110,12 +111,7 @@ void ObjectBuilder::CheckKeys(const Json& node, bool isOverride, const std::stri
 void ObjectBuilder::Apply(SceneObject& object, const Json& node, bool fromTemplate) {
   if (auto it = node.find("name"); it != node.end()) ApplyName(object, *it);
   std::string where = paths_.PathOf(object);
-  if (auto it = node.find("tag"); it != node.end()) {
-    if (it->is_string())
-      object.tag = it->get<std::string>();
-    else
-      Error(where, "", "tag", "expected text" + Got(*it));
-  }
+  if (auto it = node.find("tag"); it != node.end()) ApplyTag(object, *it);
   if (auto it = node.find("layer"); it != node.end()) ApplyLayer(object, *it);
   if (auto it = node.find("active"); it != node.end()) {
     if (it->is_boolean())
@@ -148,6 +144,15 @@ void ObjectBuilder::ApplyName(SceneObject& object, const Json& value) {
     object.name = value.get<std::string>();
   else
     Error(paths_.PathOf(object), "", "name", problem);
+}
+
+void ObjectBuilder::ApplyTag(SceneObject& object, const Json& value) {
+  if (!value.is_string()) return Error(paths_.PathOf(object), "", "tag", "expected text" + Got(value));
+  const std::string& tag = value.get_ref<const std::string&>();
+  if (!TagList::Current().Allows(tag))
+    return Error(paths_.PathOf(object), "", "tag",
+                 "no tag is named '" + tag + "' (" + ContentRoot::DisplayName("tags.json") + " lists them)");
+  object.tag = tag;
 }
 
 void ObjectBuilder::ApplyLayer(SceneObject& object, const Json& value) {

@@ -62,6 +62,7 @@ class ObjectBuilder final : public LoadContext {
   /// Applies the keys of an object or override node to an object.
   void Apply(SceneObject& object, const Json& node, bool fromTemplate);
   void ApplyName(SceneObject& object, const Json& value);
+  void ApplyTag(SceneObject& object, const Json& value);
   void ApplyLayer(SceneObject& object, const Json& value);
   void ApplyTransform(SceneObject& object, const Json& value);
   void AddComponent(SceneObject& object, const Json& entry, bool fromTemplate, size_t index);

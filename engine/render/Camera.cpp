@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/render/VisibilitySystem.h"
 #include "engine/ui/Screen.h"
@@ -44,7 +45,7 @@ Camera* Camera::main() {
   VisibilitySystem* v = VisibilitySystem::Of(World::Current());
   if (!v) return nullptr;
   for (Camera* c : v->cameras())
-    if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    if (c->isActiveAndEnabled() && c->CompareTag(tags::kMainCamera)) return c;
   return nullptr;
 }
 

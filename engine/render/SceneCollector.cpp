@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Tags.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -54,7 +55,7 @@ const Camera* SceneCollector::ViewCamera(const World& world) {
   const Camera* first = nullptr;
   for (const Camera* c : visibility->cameras()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (c->CompareTag("MainCamera")) return c;
+    if (c->CompareTag(tags::kMainCamera)) return c;
     if (!first) first = c;
   }
   return first;

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "game/core/Tags.h"
 #include "game/economy/Bank.h"
 #include "game/fx/AudioManager.h"
 #include "game/population/ManAI.h"
@@ -269,7 +270,7 @@ void BasketBaller::CountDown() {
 }
 
 void BasketBaller::OnTriggerEnter(engine::Collider& other) {
-  if (other.object().tag == "Phzx") Dunk();
+  if (other.object().tag == tags::kPhzx) Dunk();
 }
 
 void BasketBaller::Dunk() {

@@ -3,6 +3,14 @@
 // helicopter's guns. A component that reacts to hits implements HitReaction;
 // the weapons and explosions pass what they hit to ReactToHit, so a new kind of
 // interactive object reacts without any change to the combat code.
+//
+// Who is told: the player's shots and slaps reach ReactToHit only on an object
+// tagged "Act" (tags::kAct, game/core/Tags.h); people, bodies, wheels and
+// props have rules of their own in the Shooter, and anything else only shows
+// where it was hit. Blasts and the helicopter's guns pass the hit to whatever
+// they reach, tagged or not. So a thing the player should be able to shoot
+// needs the tag "Act" as well as a HitReaction; one that only blasts set off
+// needs no tag.
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -17,6 +17,7 @@
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
@@ -165,17 +166,17 @@ void Shooter::FirePellets(Weapon& gun, const engine::Transform& view) {
 void Shooter::ResolveHit(const RaycastHit& hit, Weapon& gun, Vec3 camForward) {
   SceneObject& target = HitObject(hit);
   const std::string& tag = target.tag;
-  if (tag == "PPL") {
+  if (tag == tags::kPPL) {
     HitPerson(hit, gun, camForward);
-  } else if (tag == "NPC") {
+  } else if (tag == tags::kNPC) {
     HitBody(hit, gun, camForward);
-  } else if (tag == "Wheel") {
+  } else if (tag == tags::kWheel) {
     if (auto* wheel = target.GetComponentInParent<engine::Wheel>()) wheel->Deflate();
     BlinkCrossHair();
     PlayHit(hit.point);
-  } else if (tag == "Phzx") {
+  } else if (tag == tags::kPhzx) {
     HitProp(hit, gun, camForward);
-  } else if (tag == "Act") {
+  } else if (tag == tags::kAct) {
     HitKind kind = gun.type == WeaponType::Hand ? HitKind::Slap : HitKind::Shot;
     ReactToHit(target, Hit{kind, hit.point, camForward * static_cast<float>(gun.damageForce), gun.gunDamage});
     BlinkCrossHair();

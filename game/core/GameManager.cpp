@@ -17,6 +17,7 @@
 #include "game/controls/CameraControl.h"
 #include "game/controls/CameraSmoothFollow.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/Tags.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/PlayerController.h"
@@ -166,7 +167,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::FindPlayer() {
   if (!player)
-    if (engine::SceneObject* p = world().FindWithTag("Player")) player = p->GetComponent<PlayerController>();
+    if (engine::SceneObject* p = world().FindWithTag(tags::kPlayer)) player = p->GetComponent<PlayerController>();
   if (!shooter)
     if (engine::Camera* cam = engine::Camera::main()) shooter = cam->GetComponent<Shooter>();
 }
@@ -236,7 +237,7 @@ float GameManager::DistanceFromPlayer(Vec3 pos) const {
 void GameManager::ScarePeople(Vec3 pos, bool runMusic) {
   int newlyRunning = 0;
   for (engine::Collider* c : engine::Physics::OverlapSphere(pos, 10, static_cast<unsigned>(scareMask))) {
-    if (!c->CompareTag("PPL")) continue;
+    if (!c->CompareTag(tags::kPPL)) continue;
     ManAI* person = c->GetComponent<ManAI>();
     if (!person) continue;
     bool wasRunning = person->GetScared();

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/combat/HitReaction.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
@@ -118,30 +119,30 @@ void GameManager::MakeExplosion(Vec3 pos, float radius, float forceMultiplier) {
     Vec3 blastPush = engine::math::Normalized(dir) * static_cast<float>(grenadeForce) * forceMultiplier;
     ReactToHit(c->object(), Hit{HitKind::Blast, pos, blastPush, kBlastDamageToPeople});
     engine::Transform* parent = c->transform().parent();
-    if (c->CompareTag("PPL")) {
+    if (c->CompareTag(tags::kPPL)) {
       // Always scaled by the grenade's tuning, also for rockets.
       float r = static_cast<float>(grenadeRadius);
       float force = static_cast<float>(grenadeForce);
       float push = ClampFloorFirst((r - d) * force / r, kMinPersonPush, force);
       if (auto* person = c->GetComponent<ManAI>())
         person->TakeDamage(kBlastDamageToPeople, engine::math::Normalized(dir) * push * forceMultiplier, false);
-    } else if (c->CompareTag("Car")) {
+    } else if (c->CompareTag(tags::kCar)) {
       RigidBody* body = parent ? parent->object().GetComponent<RigidBody>() : nullptr;
       if (!body) continue;
       body->velocity = engine::math::Normalized(dir) * kCarBlastSpeed;
       // Spins harder the farther its collider sits from the centre.
       body->AddRelativeTorque(dir * kCarBlastSpin * forceMultiplier, engine::ForceMode::Impulse);
-    } else if (c->CompareTag("Player")) {
+    } else if (c->CompareTag(tags::kPlayer)) {
       PlayerController* victim = c->GetComponentInParent<PlayerController>();
       if (!victim) victim = player.Get();
       // Never below 0, so a blast wider than 20 cannot heal.
       if (victim) victim->TakeHit(std::max(0, static_cast<int>(kPlayerBlastDamage - d)), pos);
-    } else if (c->CompareTag("Fence")) {
+    } else if (c->CompareTag(tags::kFence)) {
       BreakFence(&c->object());
     } else if (!parent) {
       if (auto* body = c->GetComponent<RigidBody>())
         body->velocity = engine::math::Normalized(dir) * kLooseBlastSpeed * forceMultiplier;
-    } else if (parent->object().CompareTag("Tree")) {
+    } else if (parent->object().CompareTag(tags::kTree)) {
       BreakTree(&parent->object());
     }
   }

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Prefs.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/core/VehicleHooks.h"
 #include "game/economy/MyPlayerPrefs.h"
 
@@ -39,7 +40,7 @@ void Garage::OnStart() {
 }
 
 int Garage::VehicleId(const engine::Collider& other) {
-  if (other.object().tag != "Car") return -1;
+  if (other.object().tag != tags::kCar) return -1;
   const engine::Transform* parent = other.transform().parent();
   const VehicleHooks* root = parent ? parent->object().GetComponent<VehicleHooks>() : nullptr;
   return root ? root->id : -1;

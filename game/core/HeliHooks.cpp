@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -21,9 +22,9 @@ void HeliHooks::Break(engine::Collider& other) {
   if (!gm) return;
   engine::SceneObject& hit = other.object();
   engine::Transform* parent = other.transform().parent();
-  if (hit.tag == "Fence")
+  if (hit.tag == tags::kFence)
     gm->BreakFence(&hit);
-  else if (parent && parent->object().tag == "Tree")
+  else if (parent && parent->object().tag == tags::kTree)
     gm->BreakTree(&parent->object());
 }
 

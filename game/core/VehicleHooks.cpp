@@ -16,6 +16,7 @@
 #include "engine/vehicles/VehicleEngine.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/population/AIManager.h"
@@ -126,19 +127,19 @@ void VehicleHooks::OnTriggerEnter(engine::Collider& other) {
   if (!gm) return;
   const std::string& tag = other.object().tag;
   engine::Transform* parent = other.transform().parent();
-  if (tag == "Fence") {
+  if (tag == tags::kFence) {
     if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
     gm->BreakFence(&other.object());
-  } else if (tag == "Finish") {
+  } else if (tag == tags::kFinish) {
     if (gm->carToDrive && &gm->carToDrive->object() == &object()) gm->ActivateMarker(false);
-  } else if (parent && parent->object().tag == "Tree" && Root() && Root()->Speed() > kTreeBreakSpeed) {
+  } else if (parent && parent->object().tag == tags::kTree && Root() && Root()->Speed() > kTreeBreakSpeed) {
     if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
     gm->BreakTree(&parent->object());
   }
 }
 
 void VehicleHooks::OnTriggerExit(engine::Collider& other) {
-  if (other.object().tag != "Inter") return;
+  if (other.object().tag != tags::kInter) return;
   if (AIManager::Instance) AIManager::Instance->ResetDist();
   engine::Log::Info("exit car");
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/Texture.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
@@ -195,7 +196,8 @@ void FxManager::PlayHit(Vec3 pos, bool target_) {
   PlayGloabalPs(hitPs, pos);
   if (!target_ || !target) return;
   target->transform().SetPosition(pos);
-  if (engine::SceneObject* p = world().FindWithTag("Player")) target->transform().SetRotation(p->transform().rotation());
+  if (engine::SceneObject* p = world().FindWithTag(tags::kPlayer))
+    target->transform().SetRotation(p->transform().rotation());
 }
 
 void FxManager::PlayBloodPs(Vec3 pos) { PlayGloabalPs(bloodPs, pos); }

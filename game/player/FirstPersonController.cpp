@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -165,7 +166,7 @@ void FirstPersonController::OnCapsuleHit(const engine::CapsuleHit& hit) {
   engine::RigidBody* body = hit.rigidbody;
   if (!body || body->isKinematic) return;
   // A parked vehicle is no loose body: walking into it must not shove it out of its place.
-  if (hit.collider && (hit.collider->CompareTag("Car") || hit.collider->CompareTag("Wheel"))) return;
+  if (hit.collider && (hit.collider->CompareTag(tags::kCar) || hit.collider->CompareTag(tags::kWheel))) return;
   // The velocity of the move under way: the capsule's own reads near zero
   // once the body blocks it, and the crate would never budge.
   body->AddForceAtPosition(m_MoveDir * 0.1f, hit.point, engine::ForceMode::Impulse);

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/Shooter.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/GunId.h"
 #include "game/ui/UIManager.h"
 
@@ -24,13 +25,13 @@ void Grabber::OnStart() { InvokeRepeating("CheckPickup", 0.1f, 0.1f); }
 
 Grabber::Buttons Grabber::ButtonsFor(std::string_view tag, const Selected& weapon) {
   Buttons b;
-  b.money = tag == "Money";
-  b.weaponBuy = tag == "WPN";
-  b.ammoBuy = (tag == "Ammo" && weapon.type != WeaponType::Hand && weapon.type != WeaponType::Grenade) ||
-              (tag == "Nade" && weapon.type == WeaponType::Grenade);
-  b.grab = (tag == "Phzx" || tag == "NPC") && weapon.name == "Slap_Rig";
-  b.door = tag == "HDoor";
-  b.garage = tag == "Propt";
+  b.money = tag == tags::kMoney;
+  b.weaponBuy = tag == tags::kWPN;
+  b.ammoBuy = (tag == tags::kAmmo && weapon.type != WeaponType::Hand && weapon.type != WeaponType::Grenade) ||
+              (tag == tags::kNade && weapon.type == WeaponType::Grenade);
+  b.grab = (tag == tags::kPhzx || tag == tags::kNPC) && weapon.name == "Slap_Rig";
+  b.door = tag == tags::kHDoor;
+  b.garage = tag == tags::kPropt;
   return b;
 }
 

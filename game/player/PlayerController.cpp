@@ -25,6 +25,7 @@
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/Inventory.h"
 #include "game/economy/ProgressManager.h"
@@ -282,7 +283,7 @@ void PlayerController::Drop() {
   holding_ = false;
   if (!grabbedRB) return;
   GameManager* gm = GameManager::Instance.Get();
-  if (grabbedRB->object().tag != "NPC" && gm) {
+  if (grabbedRB->object().tag != tags::kNPC && gm) {
     gm->grabRbs.push_back(grabbedRB);
     gm->Invoke("DestroyLastRigidBody", 8);
   }
@@ -293,17 +294,17 @@ void PlayerController::Drop() {
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
   const std::string& tag = other.object().tag;
-  if (tag == "CDoor") {
+  if (tag == tags::kCDoor) {
     EnterCarDoor(other);
-  } else if (tag == "Save") {
+  } else if (tag == tags::kSave) {
     // The strip says "saved" only when the save was made.
     if (Inventory::Instance && Inventory::Instance->SaveGameAll() && UIManager::Instance)
       UIManager::Instance->ShowMessage();
-  } else if (tag == "Inter") {
+  } else if (tag == tags::kInter) {
     if (AIManager::Instance) AIManager::Instance->MinimizeDist();
-  } else if (tag == "Finish") {
+  } else if (tag == tags::kFinish) {
     if (GameManager::Instance) GameManager::Instance->ActivateMarker(false);
-  } else if (tag == "Spooky") {
+  } else if (tag == tags::kSpooky) {
     Spooked(other);
   }
 }
@@ -358,9 +359,9 @@ void PlayerController::Spooked(engine::Collider& trigger) {
 
 void PlayerController::OnTriggerExit(engine::Collider& other) {
   const std::string& tag = other.object().tag;
-  if (tag == "CDoor") {
+  if (tag == tags::kCDoor) {
     LeaveCarDoor(other);
-  } else if (tag == "Inter") {
+  } else if (tag == tags::kInter) {
     if (AIManager::Instance) AIManager::Instance->ResetDist();
   }
 }

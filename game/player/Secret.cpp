@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/ProgressManager.h"
 #include "game/player/PlayerController.h"
 
@@ -14,7 +15,7 @@ ENGINE_REGISTER(Secret) {}
 
 void Secret::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& tv = other.object();
-  if (!tv.CompareTag("Tv")) return;
+  if (!tv.CompareTag(tags::kTv)) return;
   if (tv.transform().childCount() > 0) tv.transform().GetChild(0)->object().SetActive(true);  // the picture
   if (GameManager::Instance && GameManager::Instance->player) GameManager::Instance->player->Drop();
   engine::World::Current().Destroy(&object());

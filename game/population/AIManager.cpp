@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/ProgressManager.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
@@ -50,7 +51,7 @@ bool HiddenFrom(Vec3 eye, Vec3 spot) {
                                                                     engine::kDefaultRaycastLayers,
                                                                     engine::QueryTriggers::Ignore)) {
     const engine::SceneObject& thing = hit.collider->object();
-    if (!thing.CompareTag("PPL") && !thing.CompareTag("NPC") && !thing.CompareTag("Player")) return true;
+    if (!thing.CompareTag(tags::kPPL) && !thing.CompareTag(tags::kNPC) && !thing.CompareTag(tags::kPlayer)) return true;
   }
   return false;
 }

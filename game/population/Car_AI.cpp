@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/Tags.h"
 #include "game/population/AIManager.h"
 
 namespace game {
@@ -71,7 +72,7 @@ void Car_AI::ResetSpeed() {
 }
 
 void Car_AI::OnTriggerEnter(engine::Collider& other) {
-  if (other.object().CompareTag("CarNav")) MoveToNextPoint();
+  if (other.object().CompareTag(tags::kCarNav)) MoveToNextPoint();
 }
 
 void Car_AI::CheckWay() {
@@ -84,7 +85,7 @@ void Car_AI::CheckWay() {
 
 bool Car_AI::HeldUp(const engine::Collider* ahead) {
   const engine::SceneObject* thing = ahead ? &ahead->object() : nullptr;
-  if (thing && (thing->CompareTag("PPL") || thing->CompareTag("Player"))) {
+  if (thing && (thing->CompareTag(tags::kPPL) || thing->CompareTag(tags::kPlayer))) {
     heldUpFor_ = goingRound_ = 0;  // nobody is driven through
     return true;
   }

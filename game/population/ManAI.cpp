@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"
 #include "game/population/AIManager.h"
 #include "game/population/PoliceTrigger.h"
@@ -289,7 +290,7 @@ void ManAI::GetObjectInView() {
   if (!gm || gm->DistanceFromPlayer(transform().position()) >= kGreetReach) return;
   Vec3 eye = transform().position() + Vec3(0, kEyeHeight, 0);
   auto hit = engine::Physics::RayCast(eye, transform().forward(), kGreetReach);
-  if (hit && hit->collider->CompareTag("Player")) Greet();
+  if (hit && hit->collider->CompareTag(tags::kPlayer)) Greet();
 }
 
 void ManAI::Greet() {

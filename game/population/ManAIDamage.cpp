@@ -16,6 +16,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
@@ -77,7 +78,7 @@ void ManAI::FirstHitReaction() {
 void ManAI::Die(Vec3 hitForce, bool callPolice, bool headHit) {
   if (!IsAlive) return;
   IsAlive = false;
-  object().tag = "NPC";  // a body now, no longer found among the living
+  object().tag = tags::kNPC;  // a body now, no longer found among the living
   if (anim) anim->SetEnabled(false);
   if (agent) agent->SetEnabled(false);
   if (collider) collider->SetEnabled(false);
@@ -116,7 +117,7 @@ void ManAI::SetBodies(bool activate) {
     body->isKinematic = !activate;
     body->detectCollisions = activate;
     // A body lying in the street is no longer a person to shots and scares.
-    if (activate) body->object().tag = "NPC";
+    if (activate) body->object().tag = tags::kNPC;
   }
 }
 
@@ -178,9 +179,9 @@ void ManAI::OnCollisionEnter(const engine::Collision& collision) {
 
 void ManAI::Touched(engine::Collider& other, float closingSpeed) {
   if (!IsAlive) return;
-  if (other.object().CompareTag("Car"))
+  if (other.object().CompareTag(tags::kCar))
     HitByCar(other);
-  else if (other.object().CompareTag("Phzx") && closingSpeed >= kPropHurtSpeed)
+  else if (other.object().CompareTag(tags::kPhzx) && closingSpeed >= kPropHurtSpeed)
     HitByProp(other);
 }
 

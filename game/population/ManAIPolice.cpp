@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
@@ -104,9 +105,9 @@ void ManAI::Shoot() {
   auto hit = engine::Physics::LineCast(from, gm->player->transform().position() + Vec3(0, kAimHeight, 0));
   if (!hit) return;
   const engine::SceneObject& struck = hit->collider->object();
-  if (gm->InTheCar && struck.CompareTag("CDoor"))
+  if (gm->InTheCar && struck.CompareTag(tags::kCDoor))
     gm->player->TakeHit(engine::Random::Int(2, 4), from);
-  else if (!gm->InTheCar && struck.CompareTag("Player"))
+  else if (!gm->InTheCar && struck.CompareTag(tags::kPlayer))
     gm->player->TakeHit(engine::Random::Int(3, 6), from);
   // The shot is heard from the officer's side.
   if (AudioManager* audio = AudioManager::Instance) {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/population/ManAI.h"
 
 namespace game {
@@ -30,11 +31,11 @@ void PoliceTrigger::WatchPlayer() {
 }
 
 void PoliceTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (man && other.CompareTag("Player")) man->StartHitting();
+  if (man && other.CompareTag(tags::kPlayer)) man->StartHitting();
 }
 
 void PoliceTrigger::OnTriggerExit(engine::Collider& other) {
-  if (man && other.CompareTag("Player")) man->StopHitting();
+  if (man && other.CompareTag(tags::kPlayer)) man->StopHitting();
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/controls/BasicCameraInput.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/Bank.h"
 #include "game/economy/GunId.h"
@@ -455,7 +456,7 @@ void UIManager::EnterExitCar() {
 
 void UIManager::CollectMoney() {
   SceneObject* inView = ObjectInView();
-  if (!inView || inView->tag != "Money") return;
+  if (!inView || inView->tag != tags::kMoney) return;
   if (Bank::Instance) Bank::Instance->CollectMoney(engine::Random::Int(10, 35));
   UpdateMoneyText();
   world().Destroy(inView);

@@ -104,6 +104,19 @@ std::vector<BadFile> BadFiles() {
       {"abstract or non-component class",
        {{kScene, scene(R"([{"name": "Town", "components": [{"type": "Behaviour"}, {"type": "Object"}]}])")}},
        {"/Town: component Behaviour: an abstract class cannot be added"}},
+      {"tag the content folder does not list, in a template",
+       {{kScene, scene(R"([{"template": "templates/crate.json"}])")},
+        {"templates/crate.json", R"({"name": "Crate", "tag": "Crate", "children": [{"name": "Lid", "tag": "Crat"}]})"},
+        {"tags.json", R"({"tags": ["Crate"]})"}},
+       {"templates/crate.json: /Crate/Lid: field tag: no tag is named 'Crat'",
+        "scenes/bad.json: /<object 0>: template templates/crate.json: the template has errors"}},
+      {"tag the content folder does not list, in a scene and in an override of a template copy",
+       {{kScene, scene(R"([{"name": "Town", "tag": "Untagged"}, {"name": "Shed", "tag": "Phzx"},
+                           {"template": "templates/crate.json", "overrides": {"Lid": {"tag": "Lid"}}}])")},
+        {"templates/crate.json", R"({"name": "Crate", "tag": "Crate", "children": [{"name": "Lid"}]})"},
+        {"tags.json", R"({"tags": ["Crate"]})"}},
+       {"scenes/bad.json: /Shed: field tag: no tag is named 'Phzx'",
+        "scenes/bad.json: /Crate/Lid: field tag: no tag is named 'Lid'"}},
       {"missing asset",
        {{kScene, scene(R"([{"name": "Town", "components": [{"type": "Gadget", "clip": "sounds/none.txt"}]}])")}},
        {"scenes/bad.json: /Town: component Gadget: field clip: dummy clip sounds/none.txt: cannot be read"}},
@@ -160,6 +173,34 @@ TEST_F(ErrorsTest, ManyErrorsAreAllCountedButOnlyTheFirstHundredListed) {
   EXPECT_EQ(log.Count("field speed: expected a number"), 100);
   EXPECT_TRUE(log.Contains("... and 50 more"));
   EXPECT_TRUE(log.Contains("scene Bad (scenes/Bad.json) failed to load: 150 errors"));
+}
+
+// A bad entry of tags.json is told and left out; the good ones still count.
+// A file of the wrong shape lists nothing, so every tag but the default is refused.
+TEST_F(ErrorsTest, ProblemsOfTheTagListAreToldAndOnlyItsGoodEntriesCount) {
+  struct Case {
+    const char* list;
+    std::vector<std::string> told;
+    bool crateLoads;
+  };
+  const Case cases[] = {
+      {R"({"tags": ["Crate", 3, "", "Crate"]})",
+       {"tags.json: tags item 1: expected text, got a number", "tags.json: tags item 2: a tag cannot be empty",
+        "tags.json: tags item 3: Crate is listed twice"},
+       true},
+      {R"(["Crate"])", {"tags.json: expected {\"tags\": [text, ...]}"}, false},
+      {R"({"tags": ["Crate"], "more": []})", {"tags.json: expected {\"tags\": [text, ...]}"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ContentRoot::Set(root);  // reads the list afresh
+    Write("tags.json", c.list);
+    WriteScene("Yard", R"([{"name": "Box", "tag": "Crate"}, {"name": "Yard"}])");
+    LogCapture log;
+    const Scene* yard = SceneManager::LoadNow("Yard");
+    for (const std::string& line : c.told) EXPECT_TRUE(log.Contains(line)) << line;
+    EXPECT_EQ(yard != nullptr, c.crateLoads);
+  }
 }
 
 TEST_F(ErrorsTest, BrokenSingleLoadLeavesTheRunningSceneAlone) {

@@ -9,6 +9,18 @@ namespace {
 
 using LoaderTest = ContentTest;
 
+// A folder that lists its tags lets every listed one through, and the default.
+TEST_F(LoaderTest, ListedTagsAndUntaggedAreGivenInTemplatesScenesAndOverrides) {
+  Write("tags.json", R"({"tags": ["Crate", "Lid"]})");
+  Write("templates/crate.json", R"({"name": "Crate", "tag": "Crate", "children": [{"name": "Lid", "tag": "Lid"}]})");
+  WriteScene("Yard", R"([{"name": "Yard", "tag": "Untagged"},
+                         {"template": "templates/crate.json", "overrides": {"Lid": {"tag": "Crate"}}}])");
+  ASSERT_NE(SceneManager::LoadNow("Yard"), nullptr);
+  EXPECT_EQ(Find("/Yard")->tag, "Untagged");
+  EXPECT_EQ(Find("/Crate")->tag, "Crate");
+  EXPECT_EQ(Find("/Crate/Lid")->tag, "Crate");
+}
+
 TEST_F(LoaderTest, NestedSceneIsBuiltWithEveryValueSetBeforeOnCreate) {
   WriteScene("Town", R"([
     {"name": "Town", "tag": "Respawn", "layer": "Water",

@@ -15,10 +15,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/HitReaction.h"
 #include "game/core/GameManager.h"
+#include "game/core/Tags.h"
 #include "game/economy/Bank.h"
 #include "game/fx/FxManager.h"
-#include "game/player/Interactable.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Secret.h"
 #include "game/scenes/FirstLoad.h"
@@ -121,6 +122,12 @@ TEST_F(TownTest, DistrictsAreStreamedFromTheirOwnPointsAndEachHasAFirstLoad) {
   }
 }
 
+bool ReactsToHits(SceneObject* o) {
+  for (engine::Component* c : o->GetComponents<engine::Component>())
+    if (dynamic_cast<HitReaction*>(c)) return true;
+  return false;
+}
+
 // Each tag of the game on the kind of object its readers expect.
 TEST_F(TownTest, TagsAreTheGamesOwnAndSitOnTheRightObjects) {
   auto trigger = [](SceneObject* o) {
@@ -149,11 +156,11 @@ TEST_F(TownTest, TagsAreTheGamesOwnAndSitOnTheRightObjects) {
       {"Tv", 1, [&](SceneObject* o) { return trigger(o) && !o->transform().children().empty(); }},
       {"HDoor", 4, [](SceneObject* o) { return o->GetComponent<Collider>() != nullptr; }},
       {"MainCamera", 1, [](SceneObject* o) { return o->GetComponent<engine::Camera>() != nullptr; }},
-      {"Act", 2, [](SceneObject* o) { return o->GetComponent<Interactable>() != nullptr; }},
+      // A shot reaches a hit reaction only on an "Act" object: each one must have some reaction.
+      {"Act", 2, ReactsToHits},
   };
-  const std::set<std::string> known = {"Untagged", "MainCamera", "Player", "PPL", "NPC", "Car", "CDoor", "Wheel",
-                                       "Phzx", "Act", "Money", "WPN", "Ammo", "Nade", "HDoor", "Propt", "Fence",
-                                       "Tree", "Save", "Inter", "Finish", "Spooky", "CarNav", "Tv"};
+  std::set<std::string, std::less<>> known(tags::kAll.begin(), tags::kAll.end());
+  known.emplace(tags::kUntagged);
   std::map<std::string, size_t> counts;
   for (SceneObject* o : Objects()) {
     EXPECT_TRUE(known.count(o->tag)) << o->Path() << " is tagged " << o->tag;
