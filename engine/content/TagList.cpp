@@ -11,16 +11,16 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFile = "tags.json";
+constexpr const char* kTagsFile = "tags.json";
 
-TagList& Instance() {
+TagList& TheTagList() {
   static TagList list;
   return list;
 }
 
-bool FileExists() {
+bool TagsFileExists() {
   std::string why;
-  auto file = ContentRoot::Resolve(kFile, why);
+  auto file = ContentRoot::Resolve(kTagsFile, why);
   std::error_code error;
   return file && std::filesystem::exists(*file, error);
 }
@@ -28,7 +28,7 @@ bool FileExists() {
 }  // namespace
 
 const TagList& TagList::Current() {
-  TagList& list = Instance();
+  TagList& list = TheTagList();
   if (list.generation_ != ContentRoot::Generation()) list.Read();
   return list;
 }
@@ -40,15 +40,15 @@ bool TagList::Allows(std::string_view tag) const {
 void TagList::Read() {
   generation_ = ContentRoot::Generation();
   tags_.clear();
-  listed_ = FileExists();
+  listed_ = TagsFileExists();
   if (!listed_) return;
   ContentErrors errors;
-  if (auto json = ContentLoader::ReadJson(kFile, errors)) ReadEntries(*json, errors);
+  if (auto json = ContentLoader::ReadJson(kTagsFile, errors)) ReadEntries(*json, errors);
   errors.LogAll();
 }
 
 void TagList::ReadEntries(const nlohmann::json& json, ContentErrors& errors) {
-  std::string label = ContentRoot::DisplayName(kFile);
+  std::string label = ContentRoot::DisplayName(kTagsFile);
   auto list = json.is_object() && json.size() == 1 ? json.find("tags") : json.end();
   if (list == json.end() || !list->is_array())
     return errors.Add(label, "", "", "", "expected {\"tags\": [text, ...]}");

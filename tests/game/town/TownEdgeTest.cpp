@@ -91,7 +91,9 @@ TEST_F(TownTest, TheGuideLeadsOnFootFromTheStartToEveryPlaceItNames) {
   };
   EXPECT_TRUE(near("/DistrictNorthEast/Block22/Cash04", guide->places[0], 1));
   EXPECT_TRUE(near("/DistrictNorthEast/Block22/Building01/Door", guide->places[1], 3));
-  auto top = Physics::RayCast(guide->places[2] + Vec3(0, 5, 0), {0, -1, 0}, 10);
+  // The tower itself, not the way marker's trigger should it stand there.
+  auto top = Physics::RayCast(guide->places[2] + Vec3(0, 5, 0), {0, -1, 0}, 10, engine::kDefaultRaycastLayers,
+                              engine::QueryTriggers::Ignore);
   ASSERT_TRUE(top);
   EXPECT_EQ(top->collider->object().name, "Tower");
   EXPECT_NEAR(top->point.y, guide->places[2].y, 0.1f);
