@@ -92,7 +92,9 @@ TEST_F(OpenAlBackendTest, PositionedSoundComesFromTheListenersSide) {
       OPEN_OR_SKIP(backend, 4);
       backend->SetListener(Vec3(0, 0, 5), c.forward, Vec3(0, 1, 0));
       ASSERT_NE(backend->Play(tone, VoiceStart{.spatialBlend = 1, .position = {3, 0, 5}}), 0u);
-      ASSERT_TRUE(WaitForMixer([&] { return backend->mixedSeconds() >= 0.1; }));
+      // Long enough that a loaded machine, whose device may mix a little
+      // silence before the voice starts, still records the tone.
+      ASSERT_TRUE(WaitForMixer([&] { return backend->mixedSeconds() >= 0.4; }));
     }
     auto wave = ReadWave(WaveOutputFile());
     ASSERT_TRUE(wave);
