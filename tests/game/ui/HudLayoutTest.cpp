@@ -37,12 +37,17 @@ struct Control {
   std::string path;
   float x0, y0, x1, y1;
   bool context;
+  bool readout = false;
 };
+
+// Lines the player reads, at the wheel too: no button may cover them, but
+// they may run into each other's empty ends.
+bool IsReadout(const SceneObject& o) { return o.name == "WeaponIcons" || o.name == "BulletCount"; }
 
 bool IsControl(const SceneObject& o) {
   // The town binds the slow-motion button to the effects manager; nothing
   // may cover the crosshair, though it takes no presses itself.
-  if (o.name == "SlowMoBTN" || o.name == "Crosshair") return true;
+  if (o.name == "SlowMoBTN" || o.name == "Crosshair" || IsReadout(o)) return true;
   for (const auto& c : o.components())
     if (dynamic_cast<engine::PointerHandler*>(c.get())) return true;
   return false;
@@ -54,9 +59,9 @@ std::string PathOf(const SceneObject& o) {
   return path;
 }
 
-Control RectOf(SceneObject& o, bool context) {
+Control RectOf(SceneObject& o, bool context, bool readout = false) {
   auto corners = engine::RectTransform::Ensure(o).GetWorldCorners();
-  return {PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context};
+  return {PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context, readout || IsReadout(o)};
 }
 
 void Collect(SceneObject& o, bool context, std::vector<Control>& out) {
@@ -213,7 +218,7 @@ const Mode kModes[] = {
      [](Screenful& s) {
        s.Settle();
        s.Panel("Hud");
-       s.controls.push_back(RectOf(s.At("GameOverPanel/GameOverTxt").object(), false));
+       s.controls.push_back(RectOf(s.At("GameOverPanel/GameOverTxt").object(), false, true));
      }},
     {"selfie",
      [](Screenful& s) {
@@ -273,7 +278,7 @@ TEST(HudLayoutTest, NoTwoControlsOverlapInAnyModeAt16By9And4By3And19Point5By9) {
                                  << ") leaves the " << screen.width << "x" << screen.height << " screen";
           for (size_t j = i + 1; j < cs.size(); ++j) {
             const Control& b = cs[j];
-            if (a.context && b.context) continue;
+            if ((a.context && b.context) || (a.readout && b.readout)) continue;
             const bool overlap = Overlap(a, b);
             faults += overlap;
             EXPECT_FALSE(overlap) << mode.name << ": " << a.path << " and " << b.path << " at " << screen.width << "x"
