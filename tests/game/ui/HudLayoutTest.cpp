@@ -241,6 +241,15 @@ const Mode kModes[] = {
        ui->object().GetComponent<engine::Canvas>()->FitToScreen();
        CollectInside(ui->object(), s.controls);
      }},
+    {"by the ferris wheel",  // its ride on offer beside the on-foot controls
+     [](Screenful& s) {
+       s.Hold("Slap_Rig");
+       s.Set("MiniGames/RideBtn", true);
+       s.Settle();
+       s.Panel("FPSControls");
+       s.Panel("Hud");
+       s.Panel("MiniGames");
+     }},
     {"ferris wheel",
      [](Screenful& s) {
        s.Set("FPSControls", false);
