@@ -40,9 +40,20 @@ struct Control {
   bool readout = false;
 };
 
-// Lines the player reads, at the wheel too: no button may cover them, but
-// they may run into each other's empty ends.
-bool IsReadout(const SceneObject& o) { return o.name == "WeaponIcons" || o.name == "BulletCount"; }
+// What the player reads, at the wheel too: no button may cover it, but the
+// lines may run into each other's empty ends, and they lie over the sticks'
+// touch areas, which take the presses round them.
+bool IsReadout(const SceneObject& o) {
+  for (const char* name : {"MoneyText", "Wanted", "HealthBar", "GoalDistance", "MiniMapFrame", "WeaponIcons", "BulletCount"})
+    if (o.name == name) return true;
+  return false;
+}
+
+bool IsStickArea(const std::string& path) {
+  for (const char* name : {"/Joystick", "/LeftStick", "/RightStick"})
+    if (path.ends_with(name)) return true;
+  return false;
+}
 
 bool IsControl(const SceneObject& o) {
   // The town binds the slow-motion button to the effects manager; nothing
@@ -288,6 +299,7 @@ TEST(HudLayoutTest, NoTwoControlsOverlapInAnyModeAt16By9And4By3And19Point5By9) {
           for (size_t j = i + 1; j < cs.size(); ++j) {
             const Control& b = cs[j];
             if ((a.context && b.context) || (a.readout && b.readout)) continue;
+            if ((a.readout && IsStickArea(b.path)) || (b.readout && IsStickArea(a.path))) continue;
             const bool overlap = Overlap(a, b);
             faults += overlap;
             EXPECT_FALSE(overlap) << mode.name << ": " << a.path << " and " << b.path << " at " << screen.width << "x"
