@@ -126,7 +126,10 @@ void UiEventSystem::ProcessTyping() {
   InputField* field = InputField::Editing();
   if (!field || &field->world() != &world_) return;
   if (Input::GetKeyDown(Key::Backspace)) typed += '\b';
-  if (Input::GetKeyDown(Key::Return)) typed += '\n';
+  // The window hands Return over both as text and as a key: one press ends
+  // one edit, or a field that starts again at once (the cheat entry) would
+  // take an empty second entry in the same frame.
+  if (Input::GetKeyDown(Key::Return) && typed.find('\n') == std::string::npos) typed += '\n';
   if (Input::GetKeyDown(Key::Escape)) typed += '\x1b';
   field->ProcessTyping(typed);
 }

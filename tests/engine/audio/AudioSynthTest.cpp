@@ -58,6 +58,29 @@ TEST_F(AudioSynthTest, EveryGameClipRendersAudibleWithoutClipping) {
   }
 }
 
+// Each clip of a kind is as loud as the table says, trimmed by its gain: a
+// recipe too peaky for its kind would be played quieter than its kind.
+TEST_F(AudioSynthTest, EveryGameClipOfAKindReachesItsLevel) {
+  std::string error;
+  auto table = AudioLoudness::LoadFile(*ContentRoot::Resolve("audio/loudness.json"), error);
+  ASSERT_TRUE(table) << error;
+  std::ifstream in(GameFile());
+  const auto recipes = nlohmann::json::parse(in, nullptr, true, true).at("clips");
+  int checked = 0;
+  for (const auto& [name, recipe] : recipes.items()) {
+    float target = 0;
+    if (!recipe.contains("kind") || !table->Find(recipe["kind"].get<std::string>(), target)) continue;
+    auto clip = AudioClipLibrary::Game().Find(name, error);
+    ASSERT_TRUE(clip) << error;
+    const bool loop = recipe.value("loop", false);
+    const float db = loop ? AudioLoudness::SteadyDb(clip->samples) : AudioLoudness::ShortDb(clip->samples, clip->sampleRate);
+    const float expected = target + 20 * std::log10(recipe.value("gain", 1.0f)) - 20 * std::log10(recipe.value("heardAt", 1.0f));
+    EXPECT_NEAR(db, expected, 0.05f) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
+}
+
 TEST_F(AudioSynthTest, SameRecipeGivesSameSamplesOnceAndLeavesTheGameRandomAlone) {
   Random::Seed(7);
   float expected = Random::Value();

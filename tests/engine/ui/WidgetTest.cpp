@@ -238,5 +238,20 @@ TEST_F(InputFieldTest, EscapePutsTheTextBackAndAPressElsewhereEndsEditing) {
   EXPECT_EQ(field->text(), "cash");
 }
 
+// The window delivers Return as text and as a key in one frame; a field that
+// takes the next entry at once must still see a single end of editing.
+TEST_F(InputFieldTest, ReturnAsTextAndAsKeyEndsOneEdit) {
+  field->onEndEdit.AddListener([this](const std::string&) {
+    field->SetTextWithoutNotify("");
+    field->ActivateInputField();
+  });
+  Tap({400, 300});
+  Type("moon");
+  TextInput::Push("\n");
+  Key(Key::Return);
+  EXPECT_EQ(ends, (std::vector<std::string>{"moon"}));
+  EXPECT_TRUE(field->isFocused());
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -37,12 +37,28 @@ struct Control {
   std::string path;
   float x0, y0, x1, y1;
   bool context;
+  bool readout = false;
 };
+
+// What the player reads, at the wheel too: no button may cover it, but the
+// lines may run into each other's empty ends, and they lie over the sticks'
+// touch areas, which take the presses round them.
+bool IsReadout(const SceneObject& o) {
+  for (const char* name : {"MoneyText", "Wanted", "HealthBar", "GoalDistance", "MiniMapFrame", "WeaponIcons", "BulletCount"})
+    if (o.name == name) return true;
+  return false;
+}
+
+bool IsStickArea(const std::string& path) {
+  for (const char* name : {"/Joystick", "/LeftStick", "/RightStick"})
+    if (path.ends_with(name)) return true;
+  return false;
+}
 
 bool IsControl(const SceneObject& o) {
   // The town binds the slow-motion button to the effects manager; nothing
   // may cover the crosshair, though it takes no presses itself.
-  if (o.name == "SlowMoBTN" || o.name == "Crosshair") return true;
+  if (o.name == "SlowMoBTN" || o.name == "Crosshair" || IsReadout(o)) return true;
   for (const auto& c : o.components())
     if (dynamic_cast<engine::PointerHandler*>(c.get())) return true;
   return false;
@@ -54,9 +70,9 @@ std::string PathOf(const SceneObject& o) {
   return path;
 }
 
-Control RectOf(SceneObject& o, bool context) {
+Control RectOf(SceneObject& o, bool context, bool readout = false) {
   auto corners = engine::RectTransform::Ensure(o).GetWorldCorners();
-  return {PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context};
+  return {PathOf(o), corners[0].x, corners[0].y, corners[2].x, corners[2].y, context, readout || IsReadout(o)};
 }
 
 void Collect(SceneObject& o, bool context, std::vector<Control>& out) {
@@ -213,7 +229,7 @@ const Mode kModes[] = {
      [](Screenful& s) {
        s.Settle();
        s.Panel("Hud");
-       s.controls.push_back(RectOf(s.At("GameOverPanel/GameOverTxt").object(), false));
+       s.controls.push_back(RectOf(s.At("GameOverPanel/GameOverTxt").object(), false, true));
      }},
     {"selfie",
      [](Screenful& s) {
@@ -235,6 +251,15 @@ const Mode kModes[] = {
        Transform* ui = golf->transform().Find("GolfUi");
        ui->object().GetComponent<engine::Canvas>()->FitToScreen();
        CollectInside(ui->object(), s.controls);
+     }},
+    {"by the ferris wheel",  // its ride on offer beside the on-foot controls
+     [](Screenful& s) {
+       s.Hold("Slap_Rig");
+       s.Set("MiniGames/RideBtn", true);
+       s.Settle();
+       s.Panel("FPSControls");
+       s.Panel("Hud");
+       s.Panel("MiniGames");
      }},
     {"ferris wheel",
      [](Screenful& s) {
@@ -273,7 +298,8 @@ TEST(HudLayoutTest, NoTwoControlsOverlapInAnyModeAt16By9And4By3And19Point5By9) {
                                  << ") leaves the " << screen.width << "x" << screen.height << " screen";
           for (size_t j = i + 1; j < cs.size(); ++j) {
             const Control& b = cs[j];
-            if (a.context && b.context) continue;
+            if ((a.context && b.context) || (a.readout && b.readout)) continue;
+            if ((a.readout && IsStickArea(b.path)) || (b.readout && IsStickArea(a.path))) continue;
             const bool overlap = Overlap(a, b);
             faults += overlap;
             EXPECT_FALSE(overlap) << mode.name << ": " << a.path << " and " << b.path << " at " << screen.width << "x"
