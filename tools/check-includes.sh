@@ -61,7 +61,8 @@ function check_include(row,   file, line, header, from, to) {
   from = module_of(file); to = module_of(header)
   if (!(from in order)) return fault(file ":" line ": " from " is no module of " table)
   if (!(to in order)) return fault(file ":" line ": includes \"" header "\", which is in no module of " table)
-  if (from == to || allowed[from, to]) return
+  if (from == to) return
+  if ((from, to) in allowed) { needed[from, to] = 1; return }
   if ((file, header) in excepted) { used[file, header] = 1; return }
   fault(file ":" line ": includes \"" header "\": " from " may not include " to " (see " table ")")
 }
@@ -85,6 +86,10 @@ BEGIN {
   for (key in used) if (!used[key]) {
     split(key, k, SUBSEP)
     fault(excepted[key] ": " k[1] " no longer includes " k[2] "; remove the except line")
+  }
+  for (key in allowed) if (!(key in needed)) {
+    split(key, k, SUBSEP)
+    fault(table ": " k[1] " names " k[2] ", which none of its files includes")
   }
   while ((getline row < cmake) > 0) check_cmake(row)
   for (m in order) if (m !~ /^apps\// && !(m in declared)) fault("CMakeLists.txt: no sandtown_module for " m " of " table)

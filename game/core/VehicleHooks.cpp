@@ -1,3 +1,4 @@
+#include "game/core/CrowdRange.h"
 #include "game/core/VehicleHooks.h"
 
 #include <cmath>
@@ -18,7 +19,6 @@
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
-#include "game/population/AIManager.h"
 #include "game/population/CarCuller.h"
 #include "game/ui/UIManager.h"
 
@@ -139,7 +139,7 @@ void VehicleHooks::OnTriggerEnter(engine::Collider& other) {
 
 void VehicleHooks::OnTriggerExit(engine::Collider& other) {
   if (other.object().tag != "Inter") return;
-  if (AIManager::Instance) AIManager::Instance->ResetDist();
+  if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   engine::Log::Info("exit car");
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/LoadingScreen.h"
 #include "game/economy/ProgressManager.h"
 
 #include "engine/core/Log.h"
@@ -5,7 +6,6 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Screen.h"
 #include "game/core/TimeKeeper.h"
-#include "game/scenes/Loader.h"
 
 namespace game {
 
@@ -61,7 +61,7 @@ void ProgressManager::ReportFoundCassette() { engine::Analytics::Event("Cassette
 void ProgressManager::ReportGunPurchase(std::string gunName) { engine::Analytics::Event("Bought Gun: " + gunName); }
 
 void ProgressManager::StartLoading(int index, int delay) {
-  if (Loader::Instance) Loader::Instance->StartLoading(index, delay);
+  if (LoadingScreen* screen = LoadingScreen::Current()) screen->StartLoading(index, delay);
 }
 
 }  // namespace game

@@ -1,3 +1,5 @@
+#include "engine/reflect/TypeInfo.h"
+#include "game/core/CrowdRange.h"
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/HeliController.h"
-#include "game/activities/JumpScare.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
@@ -34,7 +35,6 @@
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerCommands.h"
-#include "game/population/AIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -300,7 +300,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (Inventory::Instance && Inventory::Instance->SaveGameAll() && UIManager::Instance)
       UIManager::Instance->ShowMessage();
   } else if (tag == "Inter") {
-    if (AIManager::Instance) AIManager::Instance->MinimizeDist();
+    if (CrowdRange* crowd = CrowdRange::Current()) crowd->MinimizeDist();
   } else if (tag == "Finish") {
     if (GameManager::Instance) GameManager::Instance->ActivateMarker(false);
   } else if (tag == "Spooky") {
@@ -342,10 +342,23 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
   ShowHudElement(&UIManager::driveButton, false);
 }
 
+namespace {
+
+// The scare figure on `object` or a parent: the component that answers "Scare".
+// Found by that name, as the figures (game/activities) build on the player.
+engine::Component* ScareFigure(const engine::SceneObject& object) {
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+    for (const auto& c : t->object().components())
+      if (c->Alive() && c->Type().FindMethod("Scare")) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
 void PlayerController::Spooked(engine::Collider& trigger) {
   if (!scared) {
     float delay = static_cast<float>(engine::Random::Int(0, 2));
-    if (JumpScare* scare = trigger.object().GetComponentInParent<JumpScare>())
+    if (engine::Component* scare = ScareFigure(trigger.object()))
       scare->Invoke("Scare", delay);
     else
       engine::Log::Info("a spooky trigger without a scare figure: ", trigger.object().name);
@@ -361,7 +374,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
   if (tag == "CDoor") {
     LeaveCarDoor(other);
   } else if (tag == "Inter") {
-    if (AIManager::Instance) AIManager::Instance->ResetDist();
+    if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   }
 }
 
