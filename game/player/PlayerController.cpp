@@ -1,4 +1,4 @@
-#include "engine/reflect/TypeInfo.h"
+#include "game/core/ComponentByName.h"
 #include "game/core/CrowdRange.h"
 #include "game/player/PlayerController.h"
 
@@ -344,12 +344,11 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
 
 namespace {
 
-// The scare figure on `object` or a parent: the component that answers "Scare".
-// Found by that name, as the figures (game/activities) build on the player.
+// The scare figure on `object` or a parent, found by its class name: the
+// figures (game/activities) build on the player.
 engine::Component* ScareFigure(const engine::SceneObject& object) {
   for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-    for (const auto& c : t->object().components())
-      if (c->Alive() && c->Type().FindMethod("Scare")) return c.get();
+    if (engine::Component* figure = FindComponentByTypeName(t->object(), "JumpScare")) return figure;
   return nullptr;
 }
 

@@ -221,6 +221,7 @@ float HeadingOf(engine::Quat rotation) {
 
 void UIManager::OnCreate() {
   Instance = this;
+  Provide(*this);
   FindGrabber();
   anim = GetComponent<engine::Animator>();
 }
@@ -231,6 +232,7 @@ void UIManager::FindGrabber() {
 
 void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  Withdraw();
 }
 
 void UIManager::OnStart() {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/GameHud.h"
 
 namespace engine {
 class Animator;
@@ -28,7 +29,7 @@ class Grabber;
 
 enum class VehicleType { Car = 0, Helicopter = 1 };
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public GameHud {
   ENGINE_CLASS(UIManager, engine::Behaviour)
 
  public:
@@ -71,27 +72,27 @@ class UIManager : public engine::Behaviour {
 
   // --- Display updates ---
   /// Shows the bank's balance followed by "$".
-  void UpdateMoneyText();
+  void UpdateMoneyText() override;
   /// Shows the wanted level as "v/5".
   void UpdateWantedText(int v);
   /// Fills the health bar to h / 100; a hit (dmg >= 1) plays "Hurt".
   void UpdateHealthBar(int h, int dmg);
-  void UpdateBulletCounterText(std::string s);
+  void UpdateBulletCounterText(std::string s) override;
   /// Shows the stunt score and pays a cash reward for each 100 points gained.
   void UpdateScore(std::string score, float currScore);
   void ResetRewardText();
   void Flash();
-  void BlinkCrossHair();
+  void BlinkCrossHair() override;
   /// The save-confirmation strip.
   void ShowMessage();
   /// A kill message: the headshot line or a random one of `actionMsgs`.
-  void ShowActionMessage(bool headShot);
+  void ShowActionMessage(bool headShot) override;
   /// Shows s on the action strip in a random bright colour.
   void ShowOtherMessage(std::string s);
   /// Tints the slow-motion button yellow and shows its label while slow motion runs.
-  void HighlightSlowMo(bool hl);
+  void HighlightSlowMo(bool hl) override;
   /// Fills the slow-motion bar to t / 20.
-  void UpdateSlowMoTimer(float t);
+  void UpdateSlowMoTimer(float t) override;
   /// Sets the range of the hover-height slider.
   void SetSLiderHeight(int min, int max);
   /// Fades the HUD; at 0 it also stops taking touches.
