@@ -1,4 +1,3 @@
-#include "game/core/CrowdRange.h"
 #include "game/core/VehicleHooks.h"
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/VehicleEngine.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/CrowdRange.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"

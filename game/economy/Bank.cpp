@@ -1,9 +1,9 @@
-#include "game/core/GameHud.h"
 #include "game/economy/Bank.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/core/GameHud.h"
 
 
 namespace game {

@@ -1,5 +1,3 @@
-#include "game/core/GameHud.h"
-#include "game/core/TipLine.h"
 #include "game/economy/Inventory.h"
 
 #include <algorithm>
@@ -13,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
+#include "game/core/GameHud.h"
 #include "game/core/Garage.h"
 #include "game/core/GameManager.h"
+#include "game/core/TipLine.h"
 #include "game/economy/Bank.h"
 #include "game/economy/GunId.h"
 #include "game/economy/MyPlayerPrefs.h"

@@ -1,10 +1,10 @@
-#include "game/core/LoadingScreen.h"
 #include "game/economy/ProgressManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Screen.h"
+#include "game/core/LoadingScreen.h"
 #include "game/core/TimeKeeper.h"
 
 namespace game {

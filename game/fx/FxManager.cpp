@@ -1,4 +1,3 @@
-#include "game/core/GameHud.h"
 #include "game/fx/FxManager.h"
 
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Texture.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/ProgressManager.h"

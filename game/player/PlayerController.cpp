@@ -1,5 +1,3 @@
-#include "game/core/ComponentByName.h"
-#include "game/core/CrowdRange.h"
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
@@ -25,6 +23,8 @@
 #include "engine/vehicles/HeliController.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/ComponentByName.h"
+#include "game/core/CrowdRange.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/Inventory.h"
