@@ -1,6 +1,6 @@
 #pragma once
 // What the modules below the UI show on the HUD: the UIManager provides it, so
-// money, weapons, effects and people update their readouts without its header.
+// money, weapons, effects, cameras and people update their readouts without its header.
 #include <string>
 
 #include "game/core/Service.h"
@@ -19,6 +19,8 @@ class GameHud : public Service<GameHud> {
   virtual void HighlightSlowMo(bool hl) = 0;
   /// Fills the slow-motion bar to t / 20.
   virtual void UpdateSlowMoTimer(float t) = 0;
+  /// Shows the button back to the near view while the camera looks from afar.
+  virtual void ShowBackViewButton(bool show) = 0;
 
  protected:
   ~GameHud() = default;

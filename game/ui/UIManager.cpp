@@ -221,7 +221,8 @@ float HeadingOf(engine::Quat rotation) {
 
 void UIManager::OnCreate() {
   Instance = this;
-  Provide(*this);
+  GameHud::Provide(*this);
+  HeliFireButtons::Provide(*this);
   FindGrabber();
   anim = GetComponent<engine::Animator>();
 }
@@ -232,7 +233,8 @@ void UIManager::FindGrabber() {
 
 void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-  Withdraw();
+  GameHud::Withdraw();
+  HeliFireButtons::Withdraw();
 }
 
 void UIManager::OnStart() {
@@ -525,5 +527,9 @@ void UIManager::ResetCar() {
 
 void UIManager::SetShootRockets(bool on) { shootRockets = on; }
 void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
+
+void UIManager::ShowBackViewButton(bool show) {
+  if (backViewCamBtn) backViewCamBtn->SetActive(show);
+}
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/GameHud.h"
+#include "game/core/HeliFireButtons.h"
 
 namespace engine {
 class Animator;
@@ -29,7 +30,7 @@ class Grabber;
 
 enum class VehicleType { Car = 0, Helicopter = 1 };
 
-class UIManager : public engine::Behaviour, public GameHud {
+class UIManager : public engine::Behaviour, public GameHud, public HeliFireButtons {
   ENGINE_CLASS(UIManager, engine::Behaviour)
 
  public:
@@ -129,8 +130,11 @@ class UIManager : public engine::Behaviour, public GameHud {
   void MakeCarJump();
   /// Lifts the current car 5 up and sets it upright on its heading.
   void ResetCar();
-  void SetShootRockets(bool on);
-  void SetShootBulletsH(bool on);
+  void SetShootRockets(bool on) override;
+  void SetShootBulletsH(bool on) override;
+  bool RocketsHeld() const override { return shootRockets; }
+  bool BulletsHeld() const override { return shootBulletsH; }
+  void ShowBackViewButton(bool show) override;
 
   // --- Pause, game-over, tutorial, phone and map screens ---
   /// The pause screen, with game time stopped.
