@@ -28,12 +28,16 @@ ENGINE_REGISTER(ProgressManager) {
       .Method("ReportGunPurchase", &Self::ReportGunPurchase);
 }
 
-void ProgressManager::OnCreate() { Instance = this; }
+void ProgressManager::OnCreate() {
+  Instance = this;
+  Provide(*this);
+}
 
 void ProgressManager::OnStart() { maxRes = engine::Screen::size(); }
 
 void ProgressManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  Withdraw();
 }
 
 void ProgressManager::InitScene() {}
