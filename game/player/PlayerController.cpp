@@ -103,6 +103,7 @@ void UpdateHealthBar(int h, int dmg) {
 }  // namespace
 
 void PlayerController::OnCreate() {
+  Provide(*this);
   anim = GetComponent<engine::Animator>();
   look = GetComponentInChildren<Look>(true);
   if (look) {
@@ -115,6 +116,8 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() { InvokeRepeating("Heal", 10, 8); }
+
+void PlayerController::OnDestroy() { Withdraw(); }
 
 void PlayerController::OnFrame() {
   if (holding_ && !grabbedRB) Drop();  // the body held was destroyed
