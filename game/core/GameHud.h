@@ -1,6 +1,7 @@
 #pragma once
 // What the modules below the UI show on the HUD: the UIManager provides it, so
-// money, weapons, effects, cameras and people update their readouts without its header.
+// the world manager, money, weapons, effects, cameras and people update
+// their readouts without its header.
 #include <string>
 
 #include "game/core/Service.h"
@@ -21,6 +22,12 @@ class GameHud : public Service<GameHud> {
   virtual void UpdateSlowMoTimer(float t) = 0;
   /// Shows the button back to the near view while the camera looks from afar.
   virtual void ShowBackViewButton(bool show) = 0;
+  /// Shows the stunt score and pays a cash reward for each 100 points gained.
+  virtual void UpdateScore(std::string score, float currScore) = 0;
+  /// Shows s on the action strip in a random bright colour.
+  virtual void ShowOtherMessage(std::string s) = 0;
+  /// The selfie camera's screen is up.
+  virtual bool SelfieShown() const = 0;
 
  protected:
   ~GameHud() = default;

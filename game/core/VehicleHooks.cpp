@@ -16,11 +16,11 @@
 #include "engine/vehicles/VehicleEngine.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/CrowdRange.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/population/CarCuller.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -107,7 +107,7 @@ void VehicleHooks::ReportScores() {
   auto* stunts = GetComponent<engine::StuntDetector>();
   if (!stunts) return;
   stunts->onScore = [](float total) {
-    if (UIManager::Instance) UIManager::Instance->UpdateScore(ScoreText(total), total);
+    if (GameHud* hud = GameHud::Current()) hud->UpdateScore(ScoreText(total), total);
   };
 }
 

@@ -532,4 +532,6 @@ void UIManager::ShowBackViewButton(bool show) {
   if (backViewCamBtn) backViewCamBtn->SetActive(show);
 }
 
+bool UIManager::SelfieShown() const { return selfieUi && selfieUi->activeSelf(); }
+
 }  // namespace game

@@ -80,7 +80,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   void UpdateHealthBar(int h, int dmg);
   void UpdateBulletCounterText(std::string s) override;
   /// Shows the stunt score and pays a cash reward for each 100 points gained.
-  void UpdateScore(std::string score, float currScore);
+  void UpdateScore(std::string score, float currScore) override;
   void ResetRewardText();
   void Flash();
   void BlinkCrossHair() override;
@@ -89,7 +89,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   /// A kill message: the headshot line or a random one of `actionMsgs`.
   void ShowActionMessage(bool headShot) override;
   /// Shows s on the action strip in a random bright colour.
-  void ShowOtherMessage(std::string s);
+  void ShowOtherMessage(std::string s) override;
   /// Tints the slow-motion button yellow and shows its label while slow motion runs.
   void HighlightSlowMo(bool hl) override;
   /// Fills the slow-motion bar to t / 20.
@@ -135,6 +135,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   bool RocketsHeld() const override { return shootRockets; }
   bool BulletsHeld() const override { return shootBulletsH; }
   void ShowBackViewButton(bool show) override;
+  bool SelfieShown() const override;
 
   // --- Pause, game-over, tutorial, phone and map screens ---
   /// The pause screen, with game time stopped.
