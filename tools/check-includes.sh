@@ -8,8 +8,10 @@
 # A module may include its own headers and those of the modules its table line
 # names; each of those must stand above it in the table, so the table is a graph
 # without a cycle. An include against the order passes only as a listed known
-# back-arrow (an "except" line under a "why" line), and a listed one that no file
-# makes any more fails too, so the list only shrinks.
+# back-arrow (an "except" line under a "why" line). A listed back-arrow no file
+# makes any more fails too, so the list only shrinks, and so does a dependency
+# the table gives a module that none of its files includes, so the table (and
+# the DEPS that follow it) stays the true graph.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
 cd "$root"
@@ -75,11 +77,11 @@ function check_cmake(row,   w, n, i, m, want, got, d, dl, k) {
   for (i = 4; i <= n; i++) if (w[i] ~ /^(engine|game)_/) { d = w[i]; sub(/_/, "/", d); got[d] = 1 }
   k = split(deps[m], dl, " ")
   for (i = 1; i <= k; i++) if (dl[i] !~ /^apps\//) want[dl[i]] = 1
-  for (i in want) if (!(i in got)) fault(w[1] ": " m " lacks DEPS " gensub_(i) " that " table " gives it")
-  for (i in got) if (!(i in want)) fault(w[1] ": " m " DEPS " gensub_(i) ", which " table " does not give it")
+  for (i in want) if (!(i in got)) fault(w[1] ": " m " lacks DEPS " target_name(i) " that " table " gives it")
+  for (i in got) if (!(i in want)) fault(w[1] ": " m " DEPS " target_name(i) ", which " table " does not give it")
   declared[m] = 1
 }
-function gensub_(m) { sub(/\//, "_", m); return m }
+function target_name(m) { sub(/\//, "_", m); return m }  # engine/core: engine_core
 BEGIN {
   read_table()
   while ((getline row < includes) > 0) check_include(row)

@@ -25,6 +25,7 @@ cases=(
   "sed -i '1i #include \"Local.h\"' game/fx/Spinner.cpp ==> game/fx/Spinner.cpp:1: includes \"Local.h\", which is in no module"
   "printf 'why a stale line\\nexcept game/ui/MenuUI.cpp game/phone/IVorn.h\\n' >>tools/modules.txt ==> game/ui/MenuUI.cpp no longer includes game/phone/IVorn.h; remove the except line"
   "sed -i 's|^module engine/physics .*|& engine/vehicles|' tools/modules.txt ==> engine/physics names engine/vehicles, which does not stand above it"
+  "sed -i 's|^module game/phone .*|& engine/nav|' tools/modules.txt ==> game/phone names engine/nav, which none of its files includes"
   "sed -i 's|sandtown_module(engine platform DEPS engine_core|& engine_input|' CMakeLists.txt ==> engine/platform DEPS engine_input, which tools/modules.txt does not give it"
 )
 for case in "${cases[@]}"; do
