@@ -108,6 +108,8 @@ last_lane() {
 
 all_start=$SECONDS
 {
+  # First and cheap: every include against the module table (tools/modules.txt).
+  stage "include check" bash tools/check-includes.sh
   stage "setup" bash tools/setup.sh
   stage "release: configure and build" build release
 } 2>&1 | tee "$logs/first.log"

@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Transform.h"
-#include "game/core/Tags.h"
+#include "engine/core/Tags.h"
 #include "game/economy/ProgressManager.h"
 #include "game/scenes/Loader.h"
 
@@ -83,7 +83,7 @@ void Demo::OnTown() {
     done_ = true;  // the console has run the whole tour
     return;
   }
-  if (engine::World::Current().FindWithTag(game::tags::kPlayer))
+  if (engine::World::Current().FindWithTag(engine::tags::kPlayer))
     StartTour();
   else
     FlyOver();

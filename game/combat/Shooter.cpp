@@ -16,13 +16,13 @@
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -54,7 +54,7 @@ ENGINE_REGISTER(Shooter) {
 namespace {
 
 void BlinkCrossHair() {
-  if (UIManager::Instance) UIManager::Instance->BlinkCrossHair();
+  if (GameHud* hud = GameHud::Current()) hud->BlinkCrossHair();
 }
 
 void PlayHit(Vec3 pos) {

@@ -13,12 +13,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Prefs.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/population/ManAI.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -127,10 +127,10 @@ void Weapon::Reload() {
 }
 
 void Weapon::UpdateBulletCounter() {
-  if (!UIManager::Instance) return;
+  GameHud* hud = GameHud::Current();
+  if (!hud) return;
   bool endless = type == WeaponType::Hand || throwPow > 10;
-  UIManager::Instance->UpdateBulletCounterText(endless ? "∞"
-                                                       : std::to_string(loadedBullets) + "/" + std::to_string(ammo));
+  hud->UpdateBulletCounterText(endless ? "∞" : std::to_string(loadedBullets) + "/" + std::to_string(ammo));
 }
 
 void Weapon::ShootGunFx() {

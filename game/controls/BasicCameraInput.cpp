@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "game/controls/CameraControl.h"
-#include "game/ui/UIManager.h"
+#include "game/core/GameHud.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void BasicCameraInput::ChangeCameraAngle() {
   if (!cam) return;
   bool toFar = cam->angle != CameraAngle::Far;
   cam->angle = toFar ? CameraAngle::Far : CameraAngle::FirstPerson;
-  if (UIManager* ui = UIManager::Instance.Get(); ui && ui->backViewCamBtn) ui->backViewCamBtn->SetActive(toFar);
+  if (GameHud* hud = GameHud::Current()) hud->ShowBackViewButton(toFar);
 }
 
 void BasicCameraInput::OnPhysicsStep() {

@@ -1,7 +1,7 @@
 #include "game/controls/HeliFireKeys.h"
 
 #include "engine/input/Input.h"
-#include "game/ui/UIManager.h"
+#include "game/core/HeliFireButtons.h"
 
 namespace game {
 
@@ -16,16 +16,16 @@ bool HeliFireKeys::AnyHeld(const std::vector<std::string>& keys) {
 }
 
 void HeliFireKeys::OnFrame() {
-  UIManager* ui = UIManager::Instance.Get();
-  if (!ui) return;
-  if (bool gun = AnyHeld(gunKeys); gun != gunHeld_) ui->SetShootBulletsH(gunHeld_ = gun);
-  if (bool rockets = AnyHeld(rocketKeys); rockets != rocketsHeld_) ui->SetShootRockets(rocketsHeld_ = rockets);
+  HeliFireButtons* buttons = HeliFireButtons::Current();
+  if (!buttons) return;
+  if (bool gun = AnyHeld(gunKeys); gun != gunHeld_) buttons->SetShootBulletsH(gunHeld_ = gun);
+  if (bool rockets = AnyHeld(rocketKeys); rockets != rocketsHeld_) buttons->SetShootRockets(rocketsHeld_ = rockets);
 }
 
 void HeliFireKeys::OnDisable() {
-  UIManager* ui = UIManager::Instance.Get();
-  if (ui && gunHeld_) ui->SetShootBulletsH(false);
-  if (ui && rocketsHeld_) ui->SetShootRockets(false);
+  HeliFireButtons* buttons = HeliFireButtons::Current();
+  if (buttons && gunHeld_) buttons->SetShootBulletsH(false);
+  if (buttons && rocketsHeld_) buttons->SetShootRockets(false);
   gunHeld_ = rocketsHeld_ = false;
 }
 

@@ -10,9 +10,9 @@
 #include "engine/vehicles/HeliController.h"
 #include "game/controls/HeliSounds.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerHealth.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
-#include "game/player/PlayerController.h"
 
 namespace engine {
 template <>
@@ -165,7 +165,7 @@ void HeliPropeller::Explode() {
   transform().SetParent(nullptr, true);  // it falls as a loose body
   SetEnabled(false);
   crashed = true;
-  if (GameManager* gm = GameManager::Instance.Get(); gm && gm->player) gm->player->TakeDamage(kCrashDamage);
+  if (PlayerHealth* pilot = PlayerHealth::Current()) pilot->TakeDamage(kCrashDamage);
 }
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicles/HeliController.h"
 #include "game/combat/HitReaction.h"
+#include "game/core/HeliFireButtons.h"
 #include "game/fx/HeliShotFx.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -51,12 +51,12 @@ void HeliWeapons::OnFrame() {
   // A paused game fires nothing, even with a button still held.
   if (engine::Time::timeScale() == 0) return;
   engine::HeliController* heli = Controller();
-  UIManager* ui = UIManager::Instance.Get();
-  const bool flown = heli && heli->controlsEnabled && ui;
+  const HeliFireButtons* buttons = HeliFireButtons::Current();
+  const bool flown = heli && heli->controlsEnabled && buttons;
   PlaceSight(flown);
   if (!flown) return;
-  if (ui->shootBulletsH && Bullets >= 1 && _curBulletReload <= 0) FireBullet();
-  if (ui->shootRockets && Rockets >= 1 && _curRocketReload <= 0) FireRocket();
+  if (buttons->BulletsHeld() && Bullets >= 1 && _curBulletReload <= 0) FireBullet();
+  if (buttons->RocketsHeld() && Rockets >= 1 && _curRocketReload <= 0) FireRocket();
 }
 
 void HeliWeapons::FireBullet() {

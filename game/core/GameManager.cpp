@@ -17,8 +17,8 @@
 #include "game/controls/CameraControl.h"
 #include "game/controls/CameraSmoothFollow.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/SceneProgress.h"
 #include "game/core/Tags.h"
-#include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/PlayerController.h"
 #include "game/population/AIManager.h"
@@ -158,7 +158,7 @@ void GameManager::OnStart() {
   // The player's root may come later in the scene file than the managers and
   // so not be live yet when this one is created.
   if (!player || !shooter) FindPlayer();
-  if (ProgressManager::Instance) ProgressManager::Instance->InitScene();
+  if (SceneProgress* progress = SceneProgress::Current()) progress->InitScene();
 }
 
 void GameManager::OnDestroy() {

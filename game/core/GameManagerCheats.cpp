@@ -10,11 +10,11 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/PlayerController.h"
 #include "game/population/AIManager.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ void GameManager::ActivateCheat(int id) {
     case kBoostForever: on = NosForever(); break;
     default: break;  // a known code without an effect
   }
-  if (UIManager* ui = UIManager::Instance.Get()) ui->ShowOtherMessage(on ? "Cheat Activated!" : "Cheat DeActivated!");
+  if (GameHud* hud = GameHud::Current()) hud->ShowOtherMessage(on ? "Cheat Activated!" : "Cheat DeActivated!");
 }
 
 bool GameManager::LowGravity() {

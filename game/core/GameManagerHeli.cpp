@@ -5,9 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/vehicles/HeliController.h"
 #include "game/controls/CameraSmoothFollow.h"
+#include "game/core/CrowdRange.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/population/AIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -52,7 +52,7 @@ void GameManager::ExitHeli() {
     UIManager::Show(ui->driveButton, false);
     ui->shootBulletsH = ui->shootRockets = false;
   }
-  if (AIManager::Instance) AIManager::Instance->ResetDist();
+  if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   PlacePlayerBeside(h->transform());
 }
 

@@ -12,10 +12,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
+#include "game/core/TipLine.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/TipsMgr.h"
 
 namespace game {
 
@@ -94,7 +94,7 @@ std::optional<engine::Vec3> GameManager::DeliverySpot(engine::Quat facing) const
 bool GameManager::CanDeliver() const {
   if (DeliverySpot()) return true;
   engine::Log::Info("no open ground for a delivery near the player");
-  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(kNoRoom);
+  if (TipLine* tips = TipLine::Current()) tips->m_Showtips(kNoRoom);
   return false;
 }
 

@@ -20,6 +20,7 @@
 #include "game/controls/BasicInput1.h"
 #include "game/controls/CameraControl.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/CrowdRange.h"
 #include "game/core/ExitSpot.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
@@ -27,7 +28,6 @@
 #include "game/player/FirstPersonController.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
-#include "game/population/AIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -135,7 +135,7 @@ void GameManager::ExitCar() {
     carCam->object().SetActive(false);
   }
   HideCarHud();
-  if (AIManager::Instance) AIManager::Instance->ResetDist();
+  if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   PlacePlayerBeside(car.transform());
   if (AudioManager::Instance && AudioManager::Instance->driftMusic) AudioManager::Instance->driftMusic->Stop();
 }

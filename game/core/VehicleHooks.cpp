@@ -15,13 +15,13 @@
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/VehicleEngine.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/CrowdRange.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
-#include "game/population/AIManager.h"
 #include "game/population/CarCuller.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -108,7 +108,7 @@ void VehicleHooks::ReportScores() {
   auto* stunts = GetComponent<engine::StuntDetector>();
   if (!stunts) return;
   stunts->onScore = [](float total) {
-    if (UIManager::Instance) UIManager::Instance->UpdateScore(ScoreText(total), total);
+    if (GameHud* hud = GameHud::Current()) hud->UpdateScore(ScoreText(total), total);
   };
 }
 
@@ -140,7 +140,7 @@ void VehicleHooks::OnTriggerEnter(engine::Collider& other) {
 
 void VehicleHooks::OnTriggerExit(engine::Collider& other) {
   if (other.object().tag != tags::kInter) return;
-  if (AIManager::Instance) AIManager::Instance->ResetDist();
+  if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   engine::Log::Info("exit car");
 }
 

@@ -13,9 +13,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/ClassBinder.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -74,8 +74,8 @@ void Wayfinder::PointOn() {
     return;
   }
   if (gm->ShowMarker || gm->InTheCar || nextPlace < 0 || nextPlace >= static_cast<int>(places.size())) return;
-  const UIManager* ui = UIManager::Instance.Get();
-  if (ui && ui->selfieUi && ui->selfieUi->activeSelf()) return;  // not into a selfie: it shows once the camera is away
+  const GameHud* hud = GameHud::Current();
+  if (hud && hud->SelfieShown()) return;  // not into a selfie: it shows once the camera is away
   gm->worldMarker->transform().SetPosition(places[static_cast<size_t>(nextPlace)]);
   gm->ActivateMarker(true);
   IsPointing = true;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/core/GameHud.h"
 
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void Bank::DeductMoney(int money) {
     return;
   }
   MyMoney = Capped(0LL + MyMoney - money);
-  if (UIManager::Instance) UIManager::Instance->UpdateMoneyText();
+  if (GameHud* hud = GameHud::Current()) hud->UpdateMoneyText();
 }
 
 }  // namespace game

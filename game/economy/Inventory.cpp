@@ -11,17 +11,17 @@
 #include "engine/ui/Text.h"
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
-#include "game/core/Garage.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
+#include "game/core/TipLine.h"
 #include "game/economy/Bank.h"
+#include "game/economy/Garage.h"
 #include "game/economy/GunId.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/economy/ProgressManager.h"
 #include "game/economy/PropertyDealer.h"
 #include "game/economy/SaveFiles.h"
 #include "game/player/Grabber.h"
-#include "game/ui/TipsMgr.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ const char* const kNoMoneyTip = "您的金钱不足!";
 int Balance() { return Bank::Instance ? Bank::Instance->MyMoney : 0; }
 
 void RefreshMoney() {
-  if (UIManager::Instance) UIManager::Instance->UpdateMoneyText();
+  if (GameHud* hud = GameHud::Current()) hud->UpdateMoneyText();
 }
 
 engine::SceneObject* ObjectInView() {
@@ -139,7 +139,7 @@ void Inventory::NotEnoughMoney(int needed) {
   engine::Log::Info("钱不够");
   std::string tip = kNoMoneyTip;
   if (needed > 0) tip += " 需要 " + std::to_string(needed) + "$";
-  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(tip);
+  if (TipLine* tips = TipLine::Current()) tips->m_Showtips(tip);
 }
 
 int Inventory::GetGunID(engine::Ref<GunId> gun) const {
@@ -201,7 +201,7 @@ void Inventory::BuyProperty() {
   }
   if (Bank::Instance) Bank::Instance->DeductMoney(dealer->price);
   dealer->UnlockProperty();
-  if (TipsMgr::instance) TipsMgr::instance->m_Showtips(dealer->SoldText());
+  if (TipLine* tips = TipLine::Current()) tips->m_Showtips(dealer->SoldText());
   RefreshMoney();
 }
 

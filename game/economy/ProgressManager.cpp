@@ -4,8 +4,8 @@
 #include "engine/platform/Analytics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Screen.h"
+#include "game/core/LoadingScreen.h"
 #include "game/core/TimeKeeper.h"
-#include "game/scenes/Loader.h"
 
 namespace game {
 
@@ -28,12 +28,16 @@ ENGINE_REGISTER(ProgressManager) {
       .Method("ReportGunPurchase", &Self::ReportGunPurchase);
 }
 
-void ProgressManager::OnCreate() { Instance = this; }
+void ProgressManager::OnCreate() {
+  Instance = this;
+  Provide(*this);
+}
 
 void ProgressManager::OnStart() { maxRes = engine::Screen::size(); }
 
 void ProgressManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  Withdraw();
 }
 
 void ProgressManager::InitScene() {}
@@ -61,7 +65,7 @@ void ProgressManager::ReportFoundCassette() { engine::Analytics::Event("Cassette
 void ProgressManager::ReportGunPurchase(std::string gunName) { engine::Analytics::Event("Bought Gun: " + gunName); }
 
 void ProgressManager::StartLoading(int index, int delay) {
-  if (Loader::Instance) Loader::Instance->StartLoading(index, delay);
+  if (LoadingScreen* screen = LoadingScreen::Current()) screen->StartLoading(index, delay);
 }
 
 }  // namespace game

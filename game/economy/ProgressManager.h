@@ -6,10 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/SceneProgress.h"
 
 namespace game {
 
-class ProgressManager : public engine::Behaviour {
+class ProgressManager : public engine::Behaviour, public SceneProgress {
   ENGINE_CLASS(ProgressManager, engine::Behaviour)
 
  public:
@@ -28,7 +29,7 @@ class ProgressManager : public engine::Behaviour {
   bool shadowStatus = true;
 
   /// Called by the world manager before its first frame; changes nothing.
-  void InitScene();
+  void InitScene() override;
   /// Counts a death and reloads the town at once behind the loading screen.
   void Restart();
   /// The town, 2 s after the loading screen comes up.

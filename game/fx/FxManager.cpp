@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Texture.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
@@ -27,7 +28,6 @@
 #include "game/fx/AudioManager.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -158,13 +158,13 @@ void FxManager::UpdateEnergy(float dt) {
   if (IsSlowMo) {
     if (slowMoTimer > 0) {
       slowMoTimer -= 3 * dt;
-      if (UIManager::Instance) UIManager::Instance->UpdateSlowMoTimer(slowMoTimer);
+      if (GameHud* hud = GameHud::Current()) hud->UpdateSlowMoTimer(slowMoTimer);
     } else {
       NormalMo();  // at exactly 0 too, or slow motion would never end
     }
   } else if (slowMoTimer < 20) {
     slowMoTimer += 0.5f * dt;
-    if (UIManager::Instance) UIManager::Instance->UpdateSlowMoTimer(slowMoTimer);
+    if (GameHud* hud = GameHud::Current()) hud->UpdateSlowMoTimer(slowMoTimer);
   }
 }
 
@@ -245,14 +245,14 @@ void FxManager::SLowMo(float scale_) {
   slowScale_ = Held() ? slowScale_ * scale_ : scale_;  // slowing again slows further
   IsSlowMo = true;
   TimeKeeper::Slow(*this, kSlowMotion, slowScale_);
-  if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(true);
+  if (GameHud* hud = GameHud::Current()) hud->HighlightSlowMo(true);
 }
 
 void FxManager::NormalMo() {
   IsSlowMo = false;
   CancelInvoke("NormalMo");  // a short slow motion's end must not end a later one
   TimeKeeper::Release(*this, kSlowMotion);
-  if (UIManager::Instance) UIManager::Instance->HighlightSlowMo(false);
+  if (GameHud* hud = GameHud::Current()) hud->HighlightSlowMo(false);
 }
 
 void FxManager::EndSlowMotion() {

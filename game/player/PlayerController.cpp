@@ -21,9 +21,10 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/HeliController.h"
-#include "game/activities/JumpScare.h"
 #include "game/combat/Shooter.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/ComponentByName.h"
+#include "game/core/CrowdRange.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
@@ -35,7 +36,6 @@
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerCommands.h"
-#include "game/population/AIManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -104,6 +104,7 @@ void UpdateHealthBar(int h, int dmg) {
 }  // namespace
 
 void PlayerController::OnCreate() {
+  Provide(*this);
   anim = GetComponent<engine::Animator>();
   look = GetComponentInChildren<Look>(true);
   if (look) {
@@ -116,6 +117,8 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnStart() { InvokeRepeating("Heal", 10, 8); }
+
+void PlayerController::OnDestroy() { Withdraw(); }
 
 void PlayerController::OnFrame() {
   if (holding_ && !grabbedRB) Drop();  // the body held was destroyed
@@ -301,7 +304,7 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     if (Inventory::Instance && Inventory::Instance->SaveGameAll() && UIManager::Instance)
       UIManager::Instance->ShowMessage();
   } else if (tag == tags::kInter) {
-    if (AIManager::Instance) AIManager::Instance->MinimizeDist();
+    if (CrowdRange* crowd = CrowdRange::Current()) crowd->MinimizeDist();
   } else if (tag == tags::kFinish) {
     if (GameManager::Instance) GameManager::Instance->ActivateMarker(false);
   } else if (tag == tags::kSpooky) {
@@ -343,10 +346,22 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
   ShowHudElement(&UIManager::driveButton, false);
 }
 
+namespace {
+
+// The scare figure on `object` or a parent, found by its class name: the
+// figures (game/activities) build on the player.
+engine::Component* ScareFigure(const engine::SceneObject& object) {
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+    if (engine::Component* figure = FindComponentByTypeName(t->object(), "JumpScare")) return figure;
+  return nullptr;
+}
+
+}  // namespace
+
 void PlayerController::Spooked(engine::Collider& trigger) {
   if (!scared) {
     float delay = static_cast<float>(engine::Random::Int(0, 2));
-    if (JumpScare* scare = trigger.object().GetComponentInParent<JumpScare>())
+    if (engine::Component* scare = ScareFigure(trigger.object()))
       scare->Invoke("Scare", delay);
     else
       engine::Log::Info("a spooky trigger without a scare figure: ", trigger.object().name);
@@ -362,7 +377,7 @@ void PlayerController::OnTriggerExit(engine::Collider& other) {
   if (tag == tags::kCDoor) {
     LeaveCarDoor(other);
   } else if (tag == tags::kInter) {
-    if (AIManager::Instance) AIManager::Instance->ResetDist();
+    if (CrowdRange* crowd = CrowdRange::Current()) crowd->ResetDist();
   }
 }
 

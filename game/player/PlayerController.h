@@ -4,6 +4,7 @@
 // when the character walks into the town's trigger volumes.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/PlayerHealth.h"
 
 namespace engine {
 class Animator;
@@ -21,7 +22,7 @@ class FirstPersonController;
 class Grabber;
 class Look;
 
-class PlayerController : public engine::Behaviour {
+class PlayerController : public engine::Behaviour, public PlayerHealth {
   ENGINE_CLASS(PlayerController, engine::Behaviour)
 
  public:
@@ -53,7 +54,7 @@ class PlayerController : public engine::Behaviour {
   int hitCount = 0;
 
   /// Takes `damage_` hit points and dies at 0 or less; ignored once dead.
-  void TakeDamage(int damage_);
+  void TakeDamage(int damage_) override;
   /// TakeDamage from something at `from` (a blow, a shot, a blast), which the
   /// HUD marks at the edge of the screen.
   void TakeHit(int damage_, engine::Vec3 from);
@@ -85,6 +86,7 @@ class PlayerController : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
   void OnStart() override;
   void OnFrame() override;
   void OnPhysicsStep() override;

@@ -100,10 +100,14 @@ ENGINE_REGISTER(AIManager) {
       .Method("MakePeople", &Self::MakePeople);
 }
 
-void AIManager::OnCreate() { Instance = this; }
+void AIManager::OnCreate() {
+  Instance = this;
+  Provide(*this);
+}
 
 void AIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  Withdraw();
 }
 
 void AIManager::OnStart() {

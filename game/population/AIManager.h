@@ -9,6 +9,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/CrowdRange.h"
 
 namespace engine {
 class SceneObject;
@@ -16,7 +17,7 @@ class SceneObject;
 
 namespace game {
 
-class AIManager : public engine::Behaviour {
+class AIManager : public engine::Behaviour, public CrowdRange {
   ENGINE_CLASS(AIManager, engine::Behaviour)
 
  public:
@@ -60,9 +61,9 @@ class AIManager : public engine::Behaviour {
   /// Counts a fallen officer; every second one lowers the wanted level.
   void SubtractPolice();
   /// Shrinks the activation distances while the player is inside a building.
-  void MinimizeDist();
+  void MinimizeDist() override;
   /// Restores the activation distances from before any adjustment.
-  void ResetDist();
+  void ResetDist() override;
   /// Resizes walkers and idle people, with a voice to match.
   void ScalePeople(float scale);
   void OptimizePeople();

@@ -15,6 +15,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeInfo.h"
 #include "game/controls/MobileInputGet.h"
+#include "game/core/ComponentByName.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/economy/ProgressManager.h"
@@ -25,8 +27,6 @@
 #include "game/population/Culler.h"
 #include "game/population/ManAI.h"
 #include "game/population/PoliceTrigger.h"
-#include "game/ui/UIForwarding.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -104,7 +104,7 @@ void ManAI::Die(Vec3 hitForce, bool callPolice, bool headHit) {
   if (FxManager::Instance && !bodies.empty() && bodies[0])
     FxManager::Instance->PlayBloodPs(bodies[0]->transform().position());
   if (callPolice) {
-    if (UIManager::Instance) UIManager::Instance->ShowActionMessage(headHit);
+    if (GameHud* hud = GameHud::Current()) hud->ShowActionMessage(headHit);
     if (ProgressManager::Instance && ProgressManager::Instance->SMKs && FxManager::Instance)
       FxManager::Instance->SloMoShort(0.2f, 0.3f);
   }

@@ -41,6 +41,7 @@ engine::Ref<engine::SceneObject> Pick(const std::vector<engine::Ref<engine::Scen
 
 void Loader::OnCreate() {
   Instance = this;
+  Provide(*this);
   group = GetComponentInChildren<engine::CanvasGroup>(true);
   aud = GetComponent<engine::AudioSource>();
 }
@@ -49,6 +50,7 @@ void Loader::OnStart() { SelectScene(); }
 
 void Loader::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  Withdraw();
 }
 
 void Loader::SelectScene() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/LoadingScreen.h"
 
 namespace engine {
 class AudioSource;
@@ -14,7 +15,7 @@ class CanvasGroup;
 
 namespace game {
 
-class Loader : public engine::Behaviour {
+class Loader : public engine::Behaviour, public LoadingScreen {
   ENGINE_CLASS(Loader, engine::Behaviour)
 
  public:
@@ -33,7 +34,7 @@ class Loader : public engine::Behaviour {
 
   /// Loads scene `index` behind the loading screen after `delay` seconds;
   /// ignored while a load is pending.
-  void StartLoading(int index, int delay);
+  void StartLoading(int index, int delay) override;
   /// Picks the background and figure of the coming load.
   void SelectScene();
 

@@ -9,11 +9,13 @@ ENGINE_REGISTER(TipsMgr) { type.Field("Tips", &TipsMgr::Tips).Method("m_Showtips
 
 void TipsMgr::OnCreate() {
   instance = this;
+  Provide(*this);
   world().DontDestroyOnLoad(transform().root().object());
 }
 
 void TipsMgr::OnDestroy() {
   if (instance == this) instance = nullptr;
+  Withdraw();
 }
 
 void TipsMgr::m_Showtips(std::string text) { StartSequence(ShowFor(std::move(text))); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/core/TipLine.h"
 
 namespace engine {
 class Text;
@@ -10,7 +11,7 @@ class Text;
 
 namespace game {
 
-class TipsMgr : public engine::Behaviour {
+class TipsMgr : public engine::Behaviour, public TipLine {
   ENGINE_CLASS(TipsMgr, engine::Behaviour)
 
  public:
@@ -23,7 +24,7 @@ class TipsMgr : public engine::Behaviour {
   engine::Ref<engine::Text> Tips;
 
   /// Shows `text` for 2 s of game time; each call runs on its own.
-  void m_Showtips(std::string text);
+  void m_Showtips(std::string text) override;
 
  protected:
   void OnCreate() override;

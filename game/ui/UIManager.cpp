@@ -222,6 +222,8 @@ float HeadingOf(engine::Quat rotation) {
 
 void UIManager::OnCreate() {
   Instance = this;
+  GameHud::Provide(*this);
+  HeliFireButtons::Provide(*this);
   FindGrabber();
   anim = GetComponent<engine::Animator>();
 }
@@ -232,6 +234,8 @@ void UIManager::FindGrabber() {
 
 void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  GameHud::Withdraw();
+  HeliFireButtons::Withdraw();
 }
 
 void UIManager::OnStart() {
@@ -524,5 +528,11 @@ void UIManager::ResetCar() {
 
 void UIManager::SetShootRockets(bool on) { shootRockets = on; }
 void UIManager::SetShootBulletsH(bool on) { shootBulletsH = on; }
+
+void UIManager::ShowBackViewButton(bool show) {
+  if (backViewCamBtn) backViewCamBtn->SetActive(show);
+}
+
+bool UIManager::SelfieShown() const { return selfieUi && selfieUi->activeSelf(); }
 
 }  // namespace game

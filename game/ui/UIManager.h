@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/GameHud.h"
+#include "game/core/HeliFireButtons.h"
 
 namespace engine {
 class Animator;
@@ -28,7 +30,7 @@ class Grabber;
 
 enum class VehicleType { Car = 0, Helicopter = 1 };
 
-class UIManager : public engine::Behaviour {
+class UIManager : public engine::Behaviour, public GameHud, public HeliFireButtons {
   ENGINE_CLASS(UIManager, engine::Behaviour)
 
  public:
@@ -71,27 +73,27 @@ class UIManager : public engine::Behaviour {
 
   // --- Display updates ---
   /// Shows the bank's balance followed by "$".
-  void UpdateMoneyText();
+  void UpdateMoneyText() override;
   /// Shows the wanted level as "v/5".
   void UpdateWantedText(int v);
   /// Fills the health bar to h / 100; a hit (dmg >= 1) plays "Hurt".
   void UpdateHealthBar(int h, int dmg);
-  void UpdateBulletCounterText(std::string s);
+  void UpdateBulletCounterText(std::string s) override;
   /// Shows the stunt score and pays a cash reward for each 100 points gained.
-  void UpdateScore(std::string score, float currScore);
+  void UpdateScore(std::string score, float currScore) override;
   void ResetRewardText();
   void Flash();
-  void BlinkCrossHair();
+  void BlinkCrossHair() override;
   /// The save-confirmation strip.
   void ShowMessage();
   /// A kill message: the headshot line or a random one of `actionMsgs`.
-  void ShowActionMessage(bool headShot);
+  void ShowActionMessage(bool headShot) override;
   /// Shows s on the action strip in a random bright colour.
-  void ShowOtherMessage(std::string s);
+  void ShowOtherMessage(std::string s) override;
   /// Tints the slow-motion button yellow and shows its label while slow motion runs.
-  void HighlightSlowMo(bool hl);
+  void HighlightSlowMo(bool hl) override;
   /// Fills the slow-motion bar to t / 20.
-  void UpdateSlowMoTimer(float t);
+  void UpdateSlowMoTimer(float t) override;
   /// Sets the range of the hover-height slider.
   void SetSLiderHeight(int min, int max);
   /// Fades the HUD; at 0 it also stops taking touches.
@@ -128,8 +130,12 @@ class UIManager : public engine::Behaviour {
   void MakeCarJump();
   /// Lifts the current car 5 up and sets it upright on its heading.
   void ResetCar();
-  void SetShootRockets(bool on);
-  void SetShootBulletsH(bool on);
+  void SetShootRockets(bool on) override;
+  void SetShootBulletsH(bool on) override;
+  bool RocketsHeld() const override { return shootRockets; }
+  bool BulletsHeld() const override { return shootBulletsH; }
+  void ShowBackViewButton(bool show) override;
+  bool SelfieShown() const override;
 
   // --- Pause, game-over, tutorial, phone and map screens ---
   /// The pause screen, with game time stopped.

@@ -15,8 +15,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Prefs.h"
 #include "game/core/GameManager.h"
-#include "game/core/Garage.h"
 #include "game/core/VehicleHooks.h"
+#include "game/economy/Garage.h"
 
 namespace game {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
-#include "game/activities/ShareImage.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/economy/MyPlayerPrefs.h"
 #include "game/economy/ProgressManager.h"
 #include "game/phone/IVorn.h"
+#include "game/phone/ShareImage.h"
 
 namespace game::test {
 namespace {

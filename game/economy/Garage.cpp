@@ -1,4 +1,4 @@
-#include "game/core/Garage.h"
+#include "game/economy/Garage.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIForwarding.h"
+#include "game/core/ComponentByName.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"

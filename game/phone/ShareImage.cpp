@@ -1,4 +1,4 @@
-#include "game/activities/ShareImage.h"
+#include "game/phone/ShareImage.h"
 
 #include <filesystem>
 #include <fstream>
