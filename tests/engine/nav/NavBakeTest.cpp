@@ -166,6 +166,16 @@ TEST_F(NavBakeTest, TriangleListsBakeAndTheDebugViewShowsTheirPolygons) {
   }
   EXPECT_GE(boundary, 4);
 
+  // A second piece appended keeps its own triangles: both quads bake.
+  NavInputMesh pair = quad;
+  NavInputMesh beside;
+  beside.AddTriangle({20, 0, 0}, {20, 0, 10}, {30, 0, 10}, road);
+  beside.AddTriangle({20, 0, 0}, {30, 0, 10}, {30, 0, 0}, road);
+  pair.Append(beside);
+  ASSERT_TRUE(nav->AddMesh("pair", pair));
+  EXPECT_TRUE(Walkable({25, 0, 5}, NavAreaBit(NavArea::Road)));
+  nav->RemoveMesh("pair");
+
   NavInputMesh broken = quad;
   broken.indices[2] = 99;
   LogCapture log;

@@ -5,6 +5,9 @@
 #include "VehicleFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
 
 namespace engine::test {
 
@@ -146,6 +149,10 @@ TEST_F(DrivingTest, WheelsSpinAndSteerTheirVisuals) {
 }
 
 TEST_F(DrivingTest, HardHitsSoundOnTheCrashSourceAndSoftOnesDoNot) {
+  Log::SetStderr(false);  // the audio system says it plays into the null output
+  AudioSystem audio{world};
+  Log::SetStderr(true);
+  auto& output = static_cast<NullAudioBackend&>(audio.backend());
   auto clip = std::make_shared<AudioClip>();
   clip->sampleRate = 1000;
   clip->samples.assign(500, 0.0f);
@@ -164,6 +171,10 @@ TEST_F(DrivingTest, HardHitsSoundOnTheCrashSourceAndSoftOnesDoNot) {
     for (int i = 0; i < 150 && !heard; ++i) Seconds(kStep), heard = source->isPlaying();
     EXPECT_EQ(heard, sounds) << "into a wall at " << speed;
   }
+  // 12 m/s is seven tenths of the way from the crash speed to the loud one:
+  // a floor of 0.3 and the rest in proportion.
+  ASSERT_EQ(output.played().size(), 1u);
+  EXPECT_NEAR(output.played().back().gain, 0.3f + 0.7f * 0.7f, 0.1f);
 }
 
 TEST_F(DrivingTest, EnginePitchFollowsTheRevsAndItsVolumeTheLoad) {

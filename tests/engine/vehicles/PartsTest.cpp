@@ -35,6 +35,7 @@ TEST_F(PartsTest, HoverCarHoldsItsHeightWithinTheLimits) {
 TEST_F(PartsTest, HoverSliderMovesTheCarToTheNewHeight) {
   VehicleController* car = HoverCar(1.5f);
   Seconds(3);
+  EXPECT_TRUE(car->rigidBody->IsSleeping()) << "settled at its height, a parked hover car rests";
   for (const Ref<HoverWheel>& w : car->Hover()->hoverWheels) w->hoverDistance = 3;
   Seconds(4);
   for (const Ref<HoverWheel>& w : car->Hover()->hoverWheels) EXPECT_NEAR(Height(*w), 3, 0.05f);

@@ -17,6 +17,7 @@
 #include "game/activities/GolfManager.h"
 #include "game/activities/Golfer.h"
 #include "game/activities/JumpScare.h"
+#include "game/activities/Selfie.h"
 #include "game/fx/FxManager.h"
 
 namespace game::test {
@@ -213,6 +214,23 @@ TEST_F(PropsTest, FerrisSeatsHangLevelThroughAWholeTurn) {
   }
   // The seats still go round with the wheel.
   EXPECT_NEAR(ferris->seats[2]->transform().position().y, 12, 1e-3f);
+}
+
+TEST_F(PropsTest, TheSelfieTakerHoldsThePhoneOutAndLooksIntoIt) {
+  SceneObject* taker = Make("Taker");
+  auto* selfie = taker->AddComponent<Selfie>();
+  selfie->head = Make("Head", taker, {0, 1.7f, 0});
+  selfie->rightArm = Make("Arm", taker, {0.2f, 1.4f, 0});
+  selfie->handTarget = Make("Hand", nullptr, {0.2f, 1.4f, 5});
+  selfie->headTargetCam = Make("Phone", nullptr, {0, 1.7f, 5});
+  Run(kPropsFrame);
+  const auto& head = selfie->head->transform();
+  EXPECT_NEAR(head.forward().z, 1, 1e-4f) << "looking into the phone";
+  // The arm's length lies along its up axis: turned a quarter about its
+  // side, it points at the hand's place and keeps its side level.
+  const auto& arm = selfie->rightArm->transform();
+  EXPECT_NEAR(std::abs(arm.up().z), 1, 1e-4f);
+  EXPECT_NEAR(arm.right().x, 1, 1e-4f);
 }
 
 TEST_F(PropsTest, ScareFiguresRoamTheirBoxAtTheirHeight) {

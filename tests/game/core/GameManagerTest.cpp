@@ -18,6 +18,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/activities/FerrisWheel.h"
 #include "game/controls/MobileInputGet.h"
 #include "game/core/GameManager.h"
 #include "game/fx/AudioManager.h"
@@ -244,8 +245,20 @@ TEST_F(GameManagerTest, FerrisWheelRideSwapsThePlayerForTheWheelCamera) {
   SceneObject* controls = world.CreateObject("FPSControls");
   ui->FPSControls = controls;
   player->IsAiming = true;
+  // The wheel's foot is where the player stands: the HUD offers the ride.
+  auto* wheel = world.CreateObject("Wheel")->AddComponent<FerrisWheel>();
+  wheel->boarding = world.CreateObject("Boarding");
+  wheel->boarding->transform().SetPosition(player->transform().position());
+  wheel->rideBtn = world.CreateObject("RideBtn");
+  wheel->leaveBtn = world.CreateObject("LeaveBtn");
+  world.Frame(1 / 60.0f);
+  EXPECT_TRUE(wheel->rideBtn->activeSelf());
+  EXPECT_FALSE(wheel->leaveBtn->activeSelf());
 
   gm->RideFerrisWheel(true);
+  world.Frame(1 / 60.0f);
+  EXPECT_FALSE(wheel->rideBtn->activeSelf());
+  EXPECT_TRUE(wheel->leaveBtn->activeSelf()) << "a rider can get off";
   EXPECT_FALSE(player->object().activeSelf());
   EXPECT_FALSE(controls->activeSelf());
   EXPECT_TRUE(wheelCam->activeSelf());
@@ -256,6 +269,9 @@ TEST_F(GameManagerTest, FerrisWheelRideSwapsThePlayerForTheWheelCamera) {
   EXPECT_TRUE(player->object().activeSelf());
   EXPECT_TRUE(controls->activeSelf());
   EXPECT_FALSE(wheelCam->activeSelf());
+  world.Frame(1 / 60.0f);
+  EXPECT_TRUE(wheel->rideBtn->activeSelf());
+  EXPECT_FALSE(wheel->leaveBtn->activeSelf());
 }
 
 TEST_F(GameManagerTest, DroppedPropsLoseTheirPhysicsOnlyOnceThePlayerIsFarAway) {

@@ -138,6 +138,9 @@ TEST_F(HeliEntryTest, FireKeysHoldTheFireButtonsOnlyWhileHeldAndLetGoWhenTheCont
   EXPECT_TRUE(ui->shootRockets);
   ui->HeliControls->SetActive(false);  // out of the helicopter with the key still down
   EXPECT_FALSE(ui->shootBulletsH);
+  ui->HeliControls->SetActive(true);  // back in, the key never let go: the guns fire again
+  Step();
+  EXPECT_TRUE(ui->shootBulletsH);
   engine::Input::SetKey(engine::Key::Space, false);
 }
 

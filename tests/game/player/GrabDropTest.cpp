@@ -121,6 +121,9 @@ TEST_F(GrabDropTest, LettingGoThrowsAlongTheViewUnlessLookingSteeplyDown) {
     const float along = glm::dot(crateBody->velocity, forward);
     if (c.thrown) {
       EXPECT_NEAR(along, thrower->throwSpeed + thrower->lift * forward.y, 1.0f) << c.pitch;
+      // Nothing but the view and the lift: one step of gravity and drag apart.
+      const engine::Vec3 thrown = forward * thrower->throwSpeed + engine::Vec3(0, thrower->lift, 0);
+      EXPECT_LT(glm::length(crateBody->velocity - thrown), 0.5f) << c.pitch;
     } else {
       EXPECT_LT(glm::length(crateBody->velocity), 3.0f) << c.pitch;
     }

@@ -4,15 +4,19 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/economy/ProgressManager.h"
+#include "game/ui/MenuBackdrop.h"
 #include "game/ui/MenuUI.h"
 
 namespace game::test {
@@ -151,6 +155,33 @@ TEST_F(MenuSettingsTest, StoredSettingsWinOverTheDevicesDefaults) {
   EXPECT_TRUE(progress->shadowStatus);
   EXPECT_TRUE(progress->ShowFps);
   EXPECT_FALSE(progress->SMKs);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(MenuBackdropTest, FiguresTurnUprightToFaceTheMenusCamera) {
+  engine::Log::SetStderr(false);
+  engine::World world;
+  engine::SceneObject* menu = world.CreateObject("Menu");
+  auto* backdrop = menu->AddComponent<MenuBackdrop>();
+  engine::SceneObject* eye = world.CreateObject("Eye");
+  eye->transform().SetParent(&menu->transform(), false);
+  eye->transform().SetPosition({-6, 1.6f, 8});
+  eye->AddComponent<engine::Camera>();
+  engine::SceneObject* figure = world.CreateObject("Figure");
+  figure->transform().SetEulerAngles({20, 0, 30});
+  backdrop->faceCamera = {figure};
+  world.Frame(1 / 60.0f);
+  const engine::Vec3 forward = figure->transform().forward();
+  EXPECT_NEAR(forward.x, -0.6f, 1e-4f);
+  EXPECT_NEAR(forward.y, 0, 1e-4f);
+  EXPECT_NEAR(forward.z, 0.8f, 1e-4f);
+  EXPECT_NEAR(figure->transform().right().y, 0, 1e-4f) << "standing upright";
+  EXPECT_NEAR(figure->transform().up().y, 1, 1e-4f);
 }
 
 }  // namespace

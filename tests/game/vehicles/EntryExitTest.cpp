@@ -178,6 +178,17 @@ TEST_F(DrivingTest, ExitFindsAClearSpotWhenTheLeftSideIsBlocked) {
   EXPECT_GT(body->transform().position().x, 0.5f);  // and stays outside the wall
 }
 
+TEST_F(DrivingTest, ACharacterFitsOnlyWhereItsWholeCapsuleIsClearOfAPost) {
+  Box("Post", {0, 1.5f, 0}, {0.4f, 0.4f, 0.4f});  // at chest height
+  Step();
+  const struct {
+    Vec3 centre;
+    bool fits;
+  } cases[] = {{{0, 1, 0}, false}, {{0, 1, 1.2f}, true}, {{0, 1, -1.2f}, true}, {{0, 3.5f, 0}, true}};
+  for (auto c : cases)
+    EXPECT_EQ(CharacterFits(c.centre, {}), c.fits) << c.centre.x << " " << c.centre.y << " " << c.centre.z;
+}
+
 TEST_F(DrivingTest, OnARoofTheCharacterIsNotLiftedYetStandsOnIt) {
   Box("Roof", {0, 9.5f, 0}, {30, 1, 30});
   MobileInputGet* car = AtHand("hatchback.json", {0, 10.9f, 0});
