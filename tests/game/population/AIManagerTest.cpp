@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "game/economy/ProgressManager.h"
+#include "game/population/BillboardManager.h"
 #include "tests/game/population/PeopleFixture.h"
 
 namespace game::test {
@@ -53,6 +54,34 @@ TEST_F(AIManagerTest, TheWantedLevelSendsPoliceAndFallenOfficersLowerIt) {
   gm->wantedLevel = 2;
   gm->WantedLevelUp();
   for (ManAI* cop : Police()) EXPECT_TRUE(cop->IsShooter);
+
+  // With no officer to copy, nobody comes and nobody is counted.
+  const int before = people->AlivePolice;
+  people->popo = nullptr;
+  people->SpawnPoPos(2);
+  EXPECT_EQ(people->AlivePolice, before);
+}
+
+// Billboards near the player turn upright to face it; far ones, and all of
+// them while there is no player, stay as they are.
+TEST_F(AIManagerTest, NearBillboardsTurnUprightToThePlayer) {
+  playerObject->transform().SetPosition(Vec3(0));
+  auto* boards = world.CreateObject("Billboards")->AddComponent<BillboardManager>();
+  SceneObject* near = world.CreateObject("Near");
+  near->transform().SetPosition(Vec3(30, 5, 0));
+  SceneObject* far = world.CreateObject("Far");
+  far->transform().SetPosition(Vec3(0, 5, 60));
+  boards->billboards = {near, far};
+
+  gm->player = nullptr;
+  boards->UpdateBillBoard();
+  EXPECT_NEAR(near->transform().forward().z, 1, 1e-4f);
+  gm->player = player;
+  boards->UpdateBillBoard();
+  const Vec3 facing = near->transform().forward();
+  EXPECT_NEAR(facing.x, -1, 1e-4f);
+  EXPECT_NEAR(facing.y, 0, 1e-4f) << "level, though the board stands above the player";
+  EXPECT_NEAR(far->transform().forward().z, 1, 1e-4f);
 }
 
 // Officers come from out of the player's sight and never nearer than the

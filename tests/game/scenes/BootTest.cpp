@@ -68,6 +68,14 @@ TEST_F(FlowTest, TownStartedOnItsOwnDrawsShadowsOnlyWhenTheStoredSettingSays) {
   engine::QualitySettings::shadows = engine::ShadowQuality::HardOnly;
 }
 
+TEST_F(FlowTest, TownStartedOnItsOwnWithoutABootTemplateStillOpens) {
+  WriteScenes(R"([{"type": "GameScene"}])");  // and no templates/boot/ddol.json
+  ASSERT_TRUE(SceneManager::LoadNow("Town"));
+  EXPECT_FALSE(Loader::Instance);
+  Run(0.2f);
+  EXPECT_EQ(ActiveScene(), "Town");
+}
+
 TEST_F(FlowTest, MenuStartedOnItsOwnMakesTheBootObjectAndItsPlayLoadsTheTown) {
   WriteScenes();
   Write("scenes/Menu.json", R"({"objects": [{"name": "Menu", "components": [{"type": "GameScene"}]}]})");
