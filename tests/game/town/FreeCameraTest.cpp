@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/controls/BasicCameraInput1.h"
+#include "game/controls/CameraControl.h"
 #include "game/controls/FreeCamera.h"
 
 namespace game::test {
@@ -130,6 +132,30 @@ TEST_F(FreeCameraTest, TheRightButtonHeldTheMouseTurnsTheViewOnEitherAxis) {
     EXPECT_EQ(std::abs(math::WrapAngle(after.x - before.x)) > 1, c.pitches) << c.x << "," << c.y;
   }
   Input::SetMouseButton(1, false);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(BasicCameraInputTest, PassesBothItsAxesToTheCameraEachStep) {
+  engine::Log::SetStderr(false);
+  engine::World world;
+  engine::SceneObject* rig = world.CreateObject("CameraRig");
+  auto* cam = rig->AddComponent<CameraControl>();
+  auto* input = rig->AddComponent<BasicCameraInput1>();
+  input->xInputAxis = "Horizontal2";
+  input->yInputAxis = "Vertical2";
+  engine::Input::Reset();
+  for (const char* axis : {"Horizontal2", "Vertical2"}) engine::Input::RegisterAxis(axis);
+  engine::Input::SetAxis("Horizontal2", 0.25f);
+  engine::Input::SetAxis("Vertical2", -0.5f);
+  for (int i = 0; i < 3; ++i) engine::Input::BeginFrame(1 / 30.0f), world.Frame(1 / 30.0f);
+  EXPECT_FLOAT_EQ(cam->xInput, 0.25f);
+  EXPECT_FLOAT_EQ(cam->yInput, -0.5f);
+  engine::Input::Reset();
 }
 
 }  // namespace
