@@ -12,7 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/Wheel.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
