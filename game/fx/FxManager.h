@@ -26,7 +26,6 @@ class Texture;
 namespace game {
 
 class Look;
-class PlayerController;
 
 class FxManager : public engine::Behaviour {
   ENGINE_CLASS(FxManager, engine::Behaviour)
@@ -112,7 +111,7 @@ class FxManager : public engine::Behaviour {
   void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
   /// The scene's ambient light, sky and sun, from the day-night values.
   void ApplyLighting();
-  void PlaceSnow(const PlayerController* player);
+  void PlaceSnow(const engine::Transform* player);
 
   static constexpr float kSnowHeight = 12;  // the snow's emitter above the player
   float slowScale_ = 1;  // the slow motion's scale as held, compounded
