@@ -115,6 +115,7 @@ ENGINE_REGISTER(FxManager) {
 
 void FxManager::OnCreate() {
   Instance = this;
+  EffectCues::Provide(*this);
   FindLook();
   anim = GetComponent<engine::Animator>();
 }
@@ -137,6 +138,7 @@ void FxManager::OnStart() {
 
 void FxManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  EffectCues::Withdraw();
   // The next scene gets the renderer's own sky and light back.
   if (skyMat && engine::RenderSettings::skybox == skyMat) engine::RenderSettings::skybox.reset();
   if (litTheScene_) engine::RenderSettings::ambientLight = ambientBefore_;

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/particles/ParticleTypes.h"
+#include "game/core/EffectCues.h"
 #include "game/fx/Spinner.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ namespace game {
 
 class Look;
 
-class FxManager : public engine::Behaviour {
+class FxManager : public engine::Behaviour, public EffectCues {
   ENGINE_CLASS(FxManager, engine::Behaviour)
 
  public:
@@ -67,6 +68,7 @@ class FxManager : public engine::Behaviour {
   void PlayFencePs(engine::Vec3 pos, engine::Vec3 eulerRot);
   /// Any of the manager's effects at `pos`.
   void PlayGloabalPs(Ps ps, engine::Vec3 pos);
+  void PlayCarSpawn(engine::Vec3 pos) override { PlayGloabalPs(carSpawnPs, pos); }
   /// An explosion at `pos`; a copy when the last one is still showing.
   void PlayExplposionPs(engine::Vec3 pos);
   /// One of the clothing textures for a pedestrian.
