@@ -236,6 +236,8 @@ float GameManager::DistanceFromPlayer(Vec3 pos) const {
 
 engine::Transform* GameManager::PlayerTransform() const { return player ? &player->transform() : nullptr; }
 
+bool GameManager::PlayerHoldsBody() const { return player && player->grabbedRB; }
+
 engine::RigidBody* GameManager::CarToDriveBody() const {
   return carToDrive ? carToDrive->GetComponentInParent<engine::RigidBody>() : nullptr;
 }

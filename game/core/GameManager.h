@@ -96,6 +96,8 @@ class GameManager : public engine::Behaviour {
   float DistanceFromPlayer(engine::Vec3 pos) const;
   /// The player's transform, or null while there is no player.
   engine::Transform* PlayerTransform() const;
+  /// The player's hands hold a body (grabbed, to be thrown).
+  bool PlayerHoldsBody() const;
   /// The body of the car at hand (carToDrive), or null.
   engine::RigidBody* CarToDriveBody() const;
   /// Scares the people within 10 of `pos`; a newly fleeing crowd may start the run music.
