@@ -238,6 +238,8 @@ engine::Transform* GameManager::PlayerTransform() const { return player ? &playe
 
 bool GameManager::PlayerHoldsBody() const { return player && player->grabbedRB; }
 
+engine::SceneObject* GameManager::CarToDriveObject() const { return carToDrive ? &carToDrive->object() : nullptr; }
+
 engine::RigidBody* GameManager::CarToDriveBody() const {
   return carToDrive ? carToDrive->GetComponentInParent<engine::RigidBody>() : nullptr;
 }

@@ -98,6 +98,8 @@ class GameManager : public engine::Behaviour {
   engine::Transform* PlayerTransform() const;
   /// The player's hands hold a body (grabbed, to be thrown).
   bool PlayerHoldsBody() const;
+  /// The object of the car at hand (carToDrive), or null.
+  engine::SceneObject* CarToDriveObject() const;
   /// The body of the car at hand (carToDrive), or null.
   engine::RigidBody* CarToDriveBody() const;
   /// Scares the people within 10 of `pos`; a newly fleeing crowd may start the run music.
