@@ -12,7 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicles/Wheel.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/controls/TouchControls.h"
@@ -21,7 +21,6 @@
 #include "game/core/Tags.h"
 #include "game/fx/FxManager.h"
 #include "game/player/Look.h"
-#include "game/player/PlayerController.h"
 #include "game/population/ManAI.h"
 
 namespace game {
@@ -70,7 +69,7 @@ SceneObject& HitObject(const RaycastHit& hit) { return hit.collider->object(); }
 // While the hands hold something the fire control throws it (Thrower) and strikes nothing.
 bool HandsFull() {
   GameManager* gm = GameManager::Instance.Get();
-  return gm && gm->player && gm->player->grabbedRB;
+  return gm && gm->PlayerHoldsBody();
 }
 
 engine::RigidBody* BodyOf(const RaycastHit& hit) {
@@ -127,7 +126,8 @@ float Shooter::RayLength(const Weapon& gun) const {
   float length = static_cast<float>(gun.range);
   // The enlarge cheat lengthens the arms, not the bullets.
   GameManager* gm = GameManager::Instance;
-  if (gun.type == WeaponType::Hand && gm && gm->player && gm->player->transform().localScale().y > 1) length *= 2;
+  const engine::Transform* player = gm ? gm->PlayerTransform() : nullptr;
+  if (gun.type == WeaponType::Hand && player && player->localScale().y > 1) length *= 2;
   return length;
 }
 

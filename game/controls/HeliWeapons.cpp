@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/vehicles/HeliController.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "game/core/HeliFireButtons.h"
 #include "game/fx/HeliShotFx.h"
 

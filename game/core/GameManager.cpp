@@ -234,6 +234,16 @@ float GameManager::DistanceFromPlayer(Vec3 pos) const {
   return engine::math::Distance(player->transform().position(), pos);
 }
 
+engine::Transform* GameManager::PlayerTransform() const { return player ? &player->transform() : nullptr; }
+
+bool GameManager::PlayerHoldsBody() const { return player && player->grabbedRB; }
+
+engine::SceneObject* GameManager::CarToDriveObject() const { return carToDrive ? &carToDrive->object() : nullptr; }
+
+engine::RigidBody* GameManager::CarToDriveBody() const {
+  return carToDrive ? carToDrive->GetComponentInParent<engine::RigidBody>() : nullptr;
+}
+
 void GameManager::ScarePeople(Vec3 pos, bool runMusic) {
   int newlyRunning = 0;
   for (engine::Collider* c : engine::Physics::OverlapSphere(pos, 10, static_cast<unsigned>(scareMask))) {

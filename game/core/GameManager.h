@@ -19,6 +19,7 @@ class HeliController;
 class HoverWheel;
 class RigidBody;
 class SceneObject;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -93,6 +94,14 @@ class GameManager : public engine::Behaviour {
   void SetWantedLevel_Max();
   /// Straight-line distance from the player (or the vehicle driven) to `pos`.
   float DistanceFromPlayer(engine::Vec3 pos) const;
+  /// The player's transform, or null while there is no player.
+  engine::Transform* PlayerTransform() const;
+  /// The player's hands hold a body (grabbed, to be thrown).
+  bool PlayerHoldsBody() const;
+  /// The object of the car at hand (carToDrive), or null.
+  engine::SceneObject* CarToDriveObject() const;
+  /// The body of the car at hand (carToDrive), or null.
+  engine::RigidBody* CarToDriveBody() const;
   /// Scares the people within 10 of `pos`; a newly fleeing crowd may start the run music.
   void ScarePeople(engine::Vec3 pos, bool runMusic);
   /// Lets the run music play again.

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/fx/AudioManager.h"

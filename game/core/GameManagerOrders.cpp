@@ -15,7 +15,6 @@
 #include "game/core/TipLine.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/FxManager.h"
-#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -74,7 +73,7 @@ std::optional<engine::Vec3> OpenFloor(engine::Vec3 spot, engine::Quat facing, fl
 
 std::optional<engine::Vec3> GameManager::DeliverySpot(engine::Quat facing) const {
   if (!player) return std::nullopt;
-  const engine::Transform& p = player->transform();
+  const engine::Transform& p = *PlayerTransform();
   const engine::Vec3 wanted = p.position() + p.forward() * kDropAhead;
   const float dropHeight = p.position().y + kDropHeight;
   // The player's feet: the capsule stands on the floor below its centre.

@@ -14,7 +14,6 @@
 #include "engine/vehicles/TyreMarks.h"
 #include "engine/vehicles/VehicleController.h"
 #include "engine/vehicles/VehicleEngine.h"
-#include "game/controls/MobileInputGet.h"
 #include "game/core/CrowdRange.h"
 #include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
@@ -46,7 +45,7 @@ engine::AudioSource* VehicleHooks::CrashSource() {
 
 bool VehicleHooks::IsDriven() const {
   GameManager* gm = GameManager::Instance.Get();
-  return gm && gm->InTheCar && gm->carToDrive && &gm->carToDrive->object() == &object();
+  return gm && gm->InTheCar && gm->CarToDriveObject() == &object();
 }
 
 void VehicleHooks::PlayRandom(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
@@ -131,7 +130,7 @@ void VehicleHooks::OnTriggerEnter(engine::Collider& other) {
     if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
     gm->BreakFence(&other.object());
   } else if (tag == tags::kFinish) {
-    if (gm->carToDrive && &gm->carToDrive->object() == &object()) gm->ActivateMarker(false);
+    if (gm->CarToDriveObject() == &object()) gm->ActivateMarker(false);
   } else if (parent && parent->object().tag == tags::kTree && Root() && Root()->Speed() > kTreeBreakSpeed) {
     if (AudioManager::Instance) PlayRandom(AudioManager::Instance->collisionHits);
     gm->BreakTree(&parent->object());

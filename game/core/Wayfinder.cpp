@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
-#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -100,7 +99,7 @@ void Wayfinder::FindWay() {
   wayLength = 0;
   const GameManager* gm = GameManager::Instance.Get();
   if (!gm || !gm->worldMarker || !gm->player) return;
-  const engine::Vec3 from = gm->player->transform().position(), to = gm->worldMarker->transform().position();
+  const engine::Vec3 from = gm->PlayerTransform()->position(), to = gm->worldMarker->transform().position();
   const engine::NavMeshSystem* nav = engine::NavMeshSystem::Find(world());
   if (!nav || !nav->CalculatePath(from, to, kReachMesh, engine::kNavAllAreas, way)) {
     // A place off the mesh is reached from its approach; without one (no
@@ -146,7 +145,7 @@ void Wayfinder::AimArrow() {
   if (!gm->worldArrow || way.size() < 2) return;
   engine::Transform& arrow = gm->worldArrow->transform();
   const engine::Vec3 at = arrow.position();
-  const engine::Vec3 turn = NextTurn(gm->player->transform().position());
+  const engine::Vec3 turn = NextTurn(gm->PlayerTransform()->position());
   const bool lastStretch = turn == way.back();
   engine::Vec3 target = lastStretch ? gm->worldMarker->transform().position() : engine::Vec3(turn.x, at.y, turn.z);
   if (Flat(target, at) < 0.01f) return;

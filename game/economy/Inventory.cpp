@@ -8,9 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Prefs.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/Value.h"
 #include "engine/ui/Text.h"
 #include "game/combat/Shooter.h"
 #include "game/combat/Weapon.h"
+#include "game/core/ComponentByName.h"
 #include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/TipLine.h"
@@ -21,7 +24,6 @@
 #include "game/economy/ProgressManager.h"
 #include "game/economy/PropertyDealer.h"
 #include "game/economy/SaveFiles.h"
-#include "game/player/Grabber.h"
 
 namespace game {
 
@@ -61,10 +63,16 @@ void RefreshMoney() {
   if (GameHud* hud = GameHud::Current()) hud->UpdateMoneyText();
 }
 
+// What the grabber beside the weapon handler sees, asked by name: the grabber
+// is the player's, above the shop.
 engine::SceneObject* ObjectInView() {
   GameManager* gm = GameManager::Instance.Get();
-  Grabber* grabber = gm && gm->shooter ? gm->shooter->GetComponent<Grabber>() : nullptr;
-  return grabber ? grabber->GetObjectInView().Get() : nullptr;
+  engine::Component* grabber =
+      gm && gm->shooter ? FindComponentByTypeName(gm->shooter->object(), "Grabber") : nullptr;
+  engine::Value seen;
+  if (!grabber || !engine::InvokeByName(*grabber, grabber->Type(), "GetObjectInView", {}, &seen)) return nullptr;
+  engine::Object* const* object = seen.As<engine::Object*>();
+  return object ? dynamic_cast<engine::SceneObject*>(*object) : nullptr;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/fx/AudioManager.h"
-#include "game/fx/FxManager.h"
+#include "game/core/EffectCues.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -31,9 +31,9 @@ std::string PropertyDealer::SoldText() const { return "房产已购买! -" + std
 void PropertyDealer::UnlockProperty() {
   if (lockObject) lockObject->SetActive(false);
   bought = true;
-  if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->cash);
-  if (FxManager::Instance && particlePos)
-    FxManager::Instance->PlayGloabalPs(FxManager::Instance->carSpawnPs, particlePos->transform().position());
+  if (SoundCues* sounds = SoundCues::Current()) sounds->PlayCash();
+  EffectCues* effects = EffectCues::Current();
+  if (effects && particlePos) effects->PlayCarSpawn(particlePos->transform().position());
   object().SetActive(false);
 }
 

@@ -58,11 +58,13 @@ ENGINE_REGISTER(AudioManager) {
 
 void AudioManager::OnCreate() {
   Instance = this;
+  SoundCues::Provide(*this);
   aud = GetComponent<engine::AudioSource>();
 }
 
 void AudioManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  SoundCues::Withdraw();
 }
 
 void AudioManager::OnFrame() {

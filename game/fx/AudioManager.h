@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/SoundCues.h"
 
 namespace engine {
 class AudioClip;
@@ -14,7 +15,7 @@ class AudioSource;
 
 namespace game {
 
-class AudioManager : public engine::Behaviour {
+class AudioManager : public engine::Behaviour, public SoundCues {
   ENGINE_CLASS(AudioManager, engine::Behaviour)
 
  public:
@@ -32,6 +33,7 @@ class AudioManager : public engine::Behaviour {
 
   /// Plays `clip` once, heard everywhere.
   void PlayGlobalAudio(Clip clip);
+  void PlayCash() override { PlayGlobalAudio(cash); }
   void PlayGrenadeSound();
   /// Plays one of the creepy ambient sounds.
   void PlayRandomSpooky();

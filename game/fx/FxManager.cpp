@@ -19,7 +19,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Texture.h"
-#include "game/controls/MobileInputGet.h"
 #include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
@@ -27,7 +26,6 @@
 #include "game/economy/ProgressManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/player/Look.h"
-#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -117,6 +115,7 @@ ENGINE_REGISTER(FxManager) {
 
 void FxManager::OnCreate() {
   Instance = this;
+  EffectCues::Provide(*this);
   FindLook();
   anim = GetComponent<engine::Animator>();
 }
@@ -139,6 +138,7 @@ void FxManager::OnStart() {
 
 void FxManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  EffectCues::Withdraw();
   // The next scene gets the renderer's own sky and light back.
   if (skyMat && engine::RenderSettings::skybox == skyMat) engine::RenderSettings::skybox.reset();
   if (litTheScene_) engine::RenderSettings::ambientLight = ambientBefore_;
@@ -300,7 +300,8 @@ void FxManager::StartHelicopter() {
     engine::Transform& heli = helicopter->transform();
     heli.SetPosition(from);
     GameManager* gm = GameManager::Instance;
-    if (gm && gm->player) heli.LookAt(gm->player->transform().position());
+    const engine::Transform* player = gm ? gm->PlayerTransform() : nullptr;
+    if (player) heli.LookAt(player->position());
     Vec3 e = heli.eulerAngles();
     heli.SetEulerAngles(Vec3(0, e.y, e.z));  // level, keeping its heading
     helicopter->SetActive(true);
@@ -327,19 +328,18 @@ void FxManager::UpdateEnvironment() {
 
   float speed = 0, height = 120;
   GameManager* gm = GameManager::Instance;
-  PlayerController* player = gm ? gm->player.Get() : nullptr;
+  const engine::Transform* player = gm ? gm->PlayerTransform() : nullptr;
   if (gm && gm->InTheCar) {
     if (gm->carToDrive) {
-      auto* body = gm->carToDrive->GetComponentInParent<engine::RigidBody>();
-      if (body) speed = math::Magnitude(body->velocity);
+      if (const engine::RigidBody* body = gm->CarToDriveBody()) speed = math::Magnitude(body->velocity);
     } else if (player) {
-      height = player->transform().position().y + 80;
+      height = player->position().y + 80;
     }
   }
   if (starPs && player) {
     // Ahead of a fast car, so it never drives out from under the sky particles.
-    Vec3 p = player->transform().position();
-    Vec3 ahead = player->transform().forward() * (speed + 30);
+    Vec3 p = player->position();
+    Vec3 ahead = player->forward() * (speed + 30);
     ahead.y = 0;
     starPs->transform().SetPosition(Vec3(p.x, height, p.z) + ahead);
   }
@@ -351,9 +351,9 @@ void FxManager::UpdateEnvironment() {
 
 // The snow falls round the player wherever the player goes, and takes the
 // town's sprite tint, so at night it is dim flakes and not bright specks.
-void FxManager::PlaceSnow(const PlayerController* player) {
+void FxManager::PlaceSnow(const engine::Transform* player) {
   if (!snowColor_) snowColor_ = snowPs->startColor;
-  if (player) snowPs->transform().SetPosition(player->transform().position() + Vec3(0, kSnowHeight, 0));
+  if (player) snowPs->transform().SetPosition(player->position() + Vec3(0, kSnowHeight, 0));
   auto tinted = [this](engine::Color c) {
     return engine::Color{c.r * treeTint.r, c.g * treeTint.g, c.b * treeTint.b, c.a};
   };

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/particles/ParticleTypes.h"
+#include "game/core/EffectCues.h"
 #include "game/fx/Spinner.h"
 
 namespace engine {
@@ -26,9 +27,8 @@ class Texture;
 namespace game {
 
 class Look;
-class PlayerController;
 
-class FxManager : public engine::Behaviour {
+class FxManager : public engine::Behaviour, public EffectCues {
   ENGINE_CLASS(FxManager, engine::Behaviour)
 
  public:
@@ -68,6 +68,7 @@ class FxManager : public engine::Behaviour {
   void PlayFencePs(engine::Vec3 pos, engine::Vec3 eulerRot);
   /// Any of the manager's effects at `pos`.
   void PlayGloabalPs(Ps ps, engine::Vec3 pos);
+  void PlayCarSpawn(engine::Vec3 pos) override { PlayGloabalPs(carSpawnPs, pos); }
   /// An explosion at `pos`; a copy when the last one is still showing.
   void PlayExplposionPs(engine::Vec3 pos);
   /// One of the clothing textures for a pedestrian.
@@ -112,7 +113,7 @@ class FxManager : public engine::Behaviour {
   void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
   /// The scene's ambient light, sky and sun, from the day-night values.
   void ApplyLighting();
-  void PlaceSnow(const PlayerController* player);
+  void PlaceSnow(const engine::Transform* player);
 
   static constexpr float kSnowHeight = 12;  // the snow's emitter above the player
   float slowScale_ = 1;  // the slow motion's scale as held, compounded

@@ -6,9 +6,9 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/Shooter.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerHud.h"
 #include "game/core/Tags.h"
 #include "game/economy/GunId.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ Grabber::Buttons Grabber::ButtonsFor(std::string_view tag, const Selected& weapo
 
 void Grabber::CheckPickup() {
   if (IsGrabbing) {
-    if (UIManager::Instance) UIManager::Instance->ShowGrabButton(true);  // it reads as the drop button now
+    if (PlayerHud* hud = PlayerHud::Current()) hud->ShowGrabButton(true);  // it reads as the drop button now
     return;
   }
   const engine::Transform& cam = transform();
@@ -54,7 +54,7 @@ void Grabber::CheckPickup() {
 }
 
 void Grabber::Show(const Buttons& b) {
-  UIManager* ui = UIManager::Instance.Get();
+  PlayerHud* ui = PlayerHud::Current();
   if (!ui) return;
   ui->ShowMoneyButton(b.money);
   ui->ShowWeaponBuyButton(b.weaponBuy);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 
 namespace engine {
 class AudioClip;

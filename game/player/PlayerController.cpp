@@ -26,6 +26,7 @@
 #include "game/core/ComponentByName.h"
 #include "game/core/CrowdRange.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerHud.h"
 #include "game/core/Tags.h"
 #include "game/core/TimeKeeper.h"
 #include "game/economy/Inventory.h"
@@ -36,7 +37,6 @@
 #include "game/player/Grabber.h"
 #include "game/player/Look.h"
 #include "game/player/PlayerCommands.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -91,14 +91,12 @@ namespace {
 constexpr float kNormalGravityY = -9.81f;
 constexpr float kDyingTimeScale = 0.33f;  // the death plays out slowly until the town restarts
 
-// A HUD element shown or hidden, when the HUD is there.
-void ShowHudElement(engine::Ref<engine::SceneObject> UIManager::*element, bool show) {
-  UIManager* ui = UIManager::Instance.Get();
-  if (ui && (ui->*element)) (ui->*element)->SetActive(show);
+void UpdateHealthBar(int h, int dmg) {
+  if (PlayerHud* hud = PlayerHud::Current()) hud->UpdateHealthBar(h, dmg);
 }
 
-void UpdateHealthBar(int h, int dmg) {
-  if (UIManager::Instance) UIManager::Instance->UpdateHealthBar(h, dmg);
+void ShowDriveButton(bool show) {
+  if (PlayerHud* hud = PlayerHud::Current()) hud->ShowDriveButton(show);
 }
 
 }  // namespace
@@ -182,7 +180,7 @@ void PlayerController::Die() {
   SpawnRagdoll();
   TimeKeeper::Slow(*this, "dying", kDyingTimeScale);
   if (AudioManager::Instance) AudioManager::Instance->PlayGlobalAudio(AudioManager::Instance->wasted);
-  if (UIManager::Instance) UIManager::Instance->GameOver();
+  if (PlayerHud* hud = PlayerHud::Current()) hud->GameOver();
   if (ProgressManager::Instance) ProgressManager::Instance->Invoke("Restart", 2);
 }
 
@@ -202,8 +200,7 @@ void PlayerController::Aim() {
   IsAiming = !IsAiming;
   if (anim) anim->SetBool("Aim", IsAiming);
   if (look) look->SetAiming(IsAiming);
-  ShowHudElement(&UIManager::ch_dot, !IsAiming);
-  ShowHudElement(&UIManager::ch_zoom, IsAiming);
+  if (PlayerHud* hud = PlayerHud::Current()) hud->ShowAimCrossHair(IsAiming);
 }
 
 void PlayerController::BlurCam(bool blur) {
@@ -301,8 +298,8 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
     EnterCarDoor(other);
   } else if (tag == tags::kSave) {
     // The strip says "saved" only when the save was made.
-    if (Inventory::Instance && Inventory::Instance->SaveGameAll() && UIManager::Instance)
-      UIManager::Instance->ShowMessage();
+    if (Inventory::Instance && Inventory::Instance->SaveGameAll())
+      if (PlayerHud* hud = PlayerHud::Current()) hud->ShowMessage();
   } else if (tag == tags::kInter) {
     if (CrowdRange* crowd = CrowdRange::Current()) crowd->MinimizeDist();
   } else if (tag == tags::kFinish) {
@@ -318,15 +315,15 @@ void PlayerController::EnterCarDoor(engine::Collider& door) {
   if (parent && gm) {
     if (auto* car = parent->object().GetComponent<MobileInputGet>()) {
       gm->carToDrive = car;
-      if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Car;
+      if (PlayerHud* hud = PlayerHud::Current()) hud->SetDoorVehicle(VehicleType::Car);
     } else if (auto* flight = parent->object().GetComponent<engine::HeliController>()) {
       gm->heliToDrive = flight;
-      if (UIManager::Instance) UIManager::Instance->vType = VehicleType::Helicopter;
+      if (PlayerHud* hud = PlayerHud::Current()) hud->SetDoorVehicle(VehicleType::Helicopter);
     } else {
       engine::Log::Info("door of neither a car nor a helicopter: " + parent->object().name);
     }
   }
-  ShowHudElement(&UIManager::driveButton, true);
+  ShowDriveButton(true);
 }
 
 // Stepping from one car's door to the next one's (parked side by side) can
@@ -338,12 +335,12 @@ void PlayerController::LeaveCarDoor(engine::Collider& door) {
   MobileInputGet* car = parent ? parent->object().GetComponent<MobileInputGet>() : nullptr;
   if (gm && gm->carToDrive && car && gm->carToDrive.Get() != car) return;
   // Likewise between a car's door and the helicopter's: the door entered last keeps the button.
-  const UIManager* ui = UIManager::Instance.Get();
+  const PlayerHud* ui = PlayerHud::Current();
   const bool heliDoor = !car && parent && parent->object().GetComponent<engine::HeliController>();
-  if (heliDoor && ui && ui->vType == VehicleType::Car && gm && gm->carToDrive) return;
+  if (heliDoor && ui && ui->DoorVehicle() == VehicleType::Car && gm && gm->carToDrive) return;
   if (gm) gm->carToDrive = nullptr;
-  if (car && ui && ui->vType == VehicleType::Helicopter) return;
-  ShowHudElement(&UIManager::driveButton, false);
+  if (car && ui && ui->DoorVehicle() == VehicleType::Helicopter) return;
+  ShowDriveButton(false);
 }
 
 namespace {

@@ -224,6 +224,7 @@ void UIManager::OnCreate() {
   Instance = this;
   GameHud::Provide(*this);
   HeliFireButtons::Provide(*this);
+  PlayerHud::Provide(*this);
   FindGrabber();
   anim = GetComponent<engine::Animator>();
 }
@@ -236,6 +237,7 @@ void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
   GameHud::Withdraw();
   HeliFireButtons::Withdraw();
+  PlayerHud::Withdraw();
 }
 
 void UIManager::OnStart() {
@@ -446,6 +448,10 @@ void UIManager::ShowDoorButton(bool show) { Show(doorBtn, show); }
 void UIManager::ShowGarageButtonButton(bool show) { Show(garageBtn, show); }
 void UIManager::ShowDriveButton(bool show) { Show(driveButton, show); }
 void UIManager::ShowNosButton(bool active) { Show(nosButton, active); }
+void UIManager::ShowAimCrossHair(bool aiming) {
+  Show(ch_dot, !aiming);
+  Show(ch_zoom, aiming);
+}
 void UIManager::ShowCarReset() { Show(carResetBtn, true); }
 
 // --- Button actions ---

@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameHud.h"
 #include "game/core/HeliFireButtons.h"
+#include "game/core/PlayerHud.h"
 
 namespace engine {
 class Animator;
@@ -28,9 +29,7 @@ namespace game {
 
 class Grabber;
 
-enum class VehicleType { Car = 0, Helicopter = 1 };
-
-class UIManager : public engine::Behaviour, public GameHud, public HeliFireButtons {
+class UIManager : public engine::Behaviour, public GameHud, public HeliFireButtons, public PlayerHud {
   ENGINE_CLASS(UIManager, engine::Behaviour)
 
  public:
@@ -77,7 +76,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   /// Shows the wanted level as "v/5".
   void UpdateWantedText(int v);
   /// Fills the health bar to h / 100; a hit (dmg >= 1) plays "Hurt".
-  void UpdateHealthBar(int h, int dmg);
+  void UpdateHealthBar(int h, int dmg) override;
   void UpdateBulletCounterText(std::string s) override;
   /// Shows the stunt score and pays a cash reward for each 100 points gained.
   void UpdateScore(std::string score, float currScore) override;
@@ -85,7 +84,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   void Flash();
   void BlinkCrossHair() override;
   /// The save-confirmation strip.
-  void ShowMessage();
+  void ShowMessage() override;
   /// A kill message: the headshot line or a random one of `actionMsgs`.
   void ShowActionMessage(bool headShot) override;
   /// Shows s on the action strip in a random bright colour.
@@ -102,14 +101,17 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   void UpdateFPS();
 
   // --- Context buttons ---
-  void ShowMoneyButton(bool show);
-  void ShowWeaponBuyButton(bool show);
-  void ShowAmmoBuyButton(bool show);
-  void ShowGrabButton(bool show);
-  void ShowDoorButton(bool show);
-  void ShowGarageButtonButton(bool show);
-  void ShowDriveButton(bool show);
+  void ShowMoneyButton(bool show) override;
+  void ShowWeaponBuyButton(bool show) override;
+  void ShowAmmoBuyButton(bool show) override;
+  void ShowGrabButton(bool show) override;
+  void ShowDoorButton(bool show) override;
+  void ShowGarageButtonButton(bool show) override;
+  void ShowDriveButton(bool show) override;
   void ShowNosButton(bool active);
+  void ShowAimCrossHair(bool aiming) override;
+  VehicleType DoorVehicle() const override { return vType; }
+  void SetDoorVehicle(VehicleType type) override { vType = type; }
   void ShowCarReset();
 
   // --- Button actions ---
@@ -145,7 +147,7 @@ class UIManager : public engine::Behaviour, public GameHud, public HeliFireButto
   /// Back from the pause screen; slow motion, if it was running, carries on.
   void ResumeGame();
   /// The game-over screen with a random one of `gameOverMsgs`.
-  void GameOver();
+  void GameOver() override;
   void ShowTutorial(bool show);
   /// Turns the tutorial's page by `next` (+1 or -1), staying within the pages.
   void NavTutorial(int next);

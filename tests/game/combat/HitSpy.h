@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 
 namespace game::test {
 

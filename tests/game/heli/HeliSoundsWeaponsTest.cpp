@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/controls/HeliRocketLamp.h"
 #include "game/fx/HeliShotFx.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "tests/game/heli/HeliFixture.h"
 
 namespace game::test {

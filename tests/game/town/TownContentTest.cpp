@@ -15,7 +15,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
 #include "game/economy/Bank.h"

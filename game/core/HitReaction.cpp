@@ -1,4 +1,4 @@
-#include "game/combat/HitReaction.h"
+#include "game/core/HitReaction.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
