@@ -60,6 +60,15 @@ class HeliWeaponsTest : public HeliTest {
     return Muzzle(i) + guns->WeaponsPivot[i]->transform().forward() * distance;
   }
   bool Sounded(size_t i) const { return guns->WeaponsPivot[i]->GetComponent<engine::AudioSource>()->isPlaying(); }
+  /// One round, or one rocket, loaded and fired by a press of its button.
+  void FireOne(bool rocket) {
+    Step();
+    (rocket ? guns->Rockets : guns->Bullets) = 1;
+    rocket ? ui->SetShootRockets(true) : ui->SetShootBulletsH(true);
+    Step();
+    ui->SetShootRockets(false);
+    ui->SetShootBulletsH(false);
+  }
 
   engine::HeliController* heli = nullptr;
   HeliWeapons* guns = nullptr;
@@ -109,12 +118,7 @@ TEST_F(HeliWeaponsTest, ShotsLandAfterTheirFlightTimeAndPushAlongTheHeading) {
     guns->_rightRocketSide = true;
     engine::RigidBody* target = Floating("Target", Ahead(muzzle, 100.5f), 5, {1, 1, 1});
     auto* counter = target->object().AddComponent<HitCounter>();
-    Step();
-    (c.rocket ? guns->Rockets : guns->Bullets) = 1;
-    c.rocket ? ui->SetShootRockets(true) : ui->SetShootBulletsH(true);
-    Step();
-    ui->SetShootRockets(false);
-    ui->SetShootBulletsH(false);
+    FireOne(c.rocket);
     Run(c.landsAfter - 2 * kStep - 0.04f);
     EXPECT_EQ(target->velocity, Vec3(0)) << (c.rocket ? "rocket" : "bullet") << " still in flight";
     Run(0.1f);
@@ -184,12 +188,7 @@ TEST_F(HeliWeaponsTest, EachShotIsSeenFlyingToWhereItLandsAndLanding) {
     guns->_rightRocketSide = true;
     Vec3 from = Muzzle(muzzle), face = Ahead(muzzle, 40);
     SceneObject* wall = Box("Wall", face + guns->WeaponsPivot[muzzle]->transform().forward() * 0.5f, {8, 8, 1});
-    Step();
-    (c.rocket ? guns->Rockets : guns->Bullets) = 1;
-    c.rocket ? ui->SetShootRockets(true) : ui->SetShootBulletsH(true);
-    Step();
-    ui->SetShootRockets(false);
-    ui->SetShootBulletsH(false);
+    FireOne(c.rocket);
     const float flight = 40 * (c.rocket ? HeliWeapons::kRocketFlight : HeliWeapons::kBulletFlight);
     Run(flight / 2 - kStep);
     SceneObject* shot = world.Find(c.flying);
