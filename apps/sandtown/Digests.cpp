@@ -8,6 +8,7 @@
 
 #include "engine/console/FieldPath.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -16,24 +17,6 @@ namespace sandtown {
 namespace {
 
 constexpr const char* kFiguresFile = "settings/replay.json";
-
-// FNV-1a, 64 bits: order-sensitive and the same on every run.
-class Hash {
- public:
-  void Add(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) value_ = (value_ ^ bytes[i]) * 0x100000001b3ULL;
-  }
-  template <class T>
-  void AddValue(const T& value) {
-    Add(&value, sizeof value);
-  }
-  void AddText(const std::string& text) { Add(text.data(), text.size() + 1); }
-  uint64_t value() const { return value_; }
-
- private:
-  uint64_t value_ = 0xcbf29ce484222325ULL;
-};
 
 // The in-game console's view is the window's alone: a replay without a window has none.
 bool IsConsoleView(const engine::SceneObject& object) {
@@ -66,17 +49,18 @@ std::vector<std::string> LoadDigestFigures() {
 }
 
 WorldDigest DigestWorld(const engine::World& world, int64_t frame, const std::vector<std::string>& figures) {
-  Hash hash;
-  hash.AddValue(world.clock().frameCount);
-  hash.AddValue(world.clock().time);
+  engine::Fnv1a hash;
+  hash.Add(world.clock().frameCount);
+  hash.Add(world.clock().time);
   for (const engine::SceneObject* object : world.AllObjects()) {
     if (object->isPrototype() || IsConsoleView(*object)) continue;
     hash.AddText(object->name);
-    hash.AddValue(object->activeSelf());
+    hash.Add('\0');  // names end where the next begins
+    hash.Add(object->activeSelf());
     const engine::Vec3 at = object->transform().position();
     const engine::Quat turn = object->transform().rotation();
     const float pose[] = {at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w};
-    hash.Add(pose, sizeof pose);
+    hash.AddAll(pose);
   }
   WorldDigest digest;
   digest.frame = frame;

@@ -19,6 +19,7 @@
 #include "apps/sandtown/Digests.h"
 #include "apps/sandtown/Options.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
@@ -32,18 +33,6 @@ using engine::Log;
 constexpr uintmax_t kMostEmbeddedBytes = 1 << 20;
 constexpr const char* kSaveExtension = ".qavro";
 
-uint64_t Fnv(uint64_t hash, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
-  return hash;
-}
-
-std::string Hex64(uint64_t value) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 }  // namespace
 
 // Every content file, by its path, in the order of the paths.
@@ -54,15 +43,15 @@ std::string Recorder::ContentDigest() {
        !error && it != fs::recursive_directory_iterator(); it.increment(error))
     if (it->is_regular_file(error)) files.push_back(it->path());
   std::sort(files.begin(), files.end());
-  uint64_t hash = 0xcbf29ce484222325ULL;
+  engine::Fnv1a hash;
   for (const fs::path& file : files) {
-    const std::string name = fs::relative(file, engine::ContentRoot::Path(), error).string();
-    hash = Fnv(hash, name.data(), name.size() + 1);
+    hash.AddText(fs::relative(file, engine::ContentRoot::Path(), error).string());
+    hash.Add('\0');
     std::ifstream in(file, std::ios::binary);
     char buffer[1 << 15];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) hash = Fnv(hash, buffer, static_cast<size_t>(in.gcount()));
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) hash.Bytes(buffer, static_cast<size_t>(in.gcount()));
   }
-  return Hex64(hash);
+  return recording::Hex64(hash.value());
 }
 
 // The program and the library of its modules, by size and time of change.
@@ -72,15 +61,15 @@ std::string Recorder::BuildIdentity() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&engine::ContentRoot::Path), &info) && info.dli_fname)
     parts.push_back(info.dli_fname);
-  uint64_t hash = 0xcbf29ce484222325ULL;
+  engine::Fnv1a hash;
   for (const std::string& part : parts) {
     struct stat st {};
     if (stat(part.c_str(), &st) != 0) continue;
     const int64_t figures[] = {static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
                                static_cast<int64_t>(st.st_mtim.tv_nsec)};
-    hash = Fnv(hash, figures, sizeof figures);
+    hash.AddAll(figures);
   }
-  return identity + ' ' + Hex64(hash);
+  return identity + ' ' + recording::Hex64(hash.value());
 }
 
 namespace {
@@ -184,8 +173,7 @@ RecordingHeader Recorder::HeaderFor(const Options& options) {
 }
 
 Recorder::Recorder(const RecordingHeader& header, const std::string& file)
-    : header_(recording::HeaderText(header)), file_(file), figures_(LoadDigestFigures()) {
-  kept_ = header_;
+    : kept_(recording::HeaderText(header)), file_(file), figures_(LoadDigestFigures()) {
   if (!file_.empty()) {
     fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {

@@ -63,7 +63,6 @@ class Recorder {
   void Add(const std::string& line);
 
   std::string kept_;     // lines not yet in the file (with --record), or all of them
-  std::string header_;   // kept for copies
   std::string file_;
   int fd_ = -1;
   bool ok_ = true;

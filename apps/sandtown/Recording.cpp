@@ -175,10 +175,14 @@ std::string EventLine(const SDL_Event& event) {
 
 std::string FrameLine(float frameTime) { return "F " + HexFloat(frameTime) + '\n'; }
 
+std::string Hex64(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
 std::string DigestLine(const WorldDigest& digest) {
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(digest.hash));
-  std::string line = "D " + std::to_string(digest.frame) + ' ' + hash;
+  std::string line = "D " + std::to_string(digest.frame) + ' ' + Hex64(digest.hash);
   for (const auto& [name, value] : digest.figures) line += '\t' + Flat(name) + '=' + Flat(value);
   return line + '\n';
 }

@@ -86,6 +86,9 @@ std::string CrashLine(int signal, int64_t frame);
 std::optional<Recording> Read(const std::string& path, std::string& error);
 std::optional<Recording> Parse(std::string_view text, std::string& error);
 
+/// A 64-bit value as 16 hexadecimal digits, as digests and identities are written.
+std::string Hex64(uint64_t value);
+
 std::string Base64(std::string_view bytes);
 std::optional<std::string> FromBase64(std::string_view text);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/nav/NavHash.h"
+#include "engine/core/Fnv1a.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,7 @@ bool ReachesInside(const NavTileInput& input, const Bounds& inner) {
   return false;
 }
 
-void HashSettings(const NavBuildSettings& s, NavHash& h) {
+void HashSettings(const NavBuildSettings& s, Fnv1a& h) {
   h.Add(kBakeVersion);
   for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
                   s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
@@ -81,7 +81,7 @@ void Clip(const NavInputMesh& mesh, const Bounds& b, Part& part) {
     for (Vec2 p : v.footprint) lo = glm::min(lo, p), hi = glm::max(hi, p);
     if (b.Overlaps(lo.x, lo.y, hi.x, hi.y)) part.volumes.push_back(v);
   }
-  NavHash h;
+  Fnv1a h;
   h.AddAll(part.vertices);
   h.AddAll(part.triangles);
   h.AddAll(part.areas);
@@ -160,7 +160,7 @@ NavTileInput NavSources::Gather(NavTileKey key, const NavBuildSettings& settings
 
   NavTileInput input;
   input.key = key;
-  NavHash h;
+  Fnv1a h;
   HashSettings(settings, h);
   h.Add(key.x), h.Add(key.z);
   std::vector<NavVolume> painting;

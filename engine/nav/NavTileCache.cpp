@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/nav/NavHash.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/platform/Paths.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ struct Header {
 };
 
 uint64_t Checksum(const unsigned char* data, size_t size) {
-  NavHash h;
+  Fnv1a h;
   h.Bytes(data, size);
   return h.value();
 }

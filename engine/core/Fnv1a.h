@@ -1,6 +1,7 @@
 #pragma once
-// A 64-bit FNV-1a hash over raw bytes: names the cached tiles after the
-// geometry and settings they were baked from.
+// A 64-bit FNV-1a hash over raw bytes, the same on every run and machine:
+// names the navigation's cached tiles after what they were baked from, and
+// digests a recorded game's state and content.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-class NavHash {
+class Fnv1a {
  public:
   void Bytes(const void* data, size_t size) {
     auto* p = static_cast<const unsigned char*>(data);
